@@ -1,0 +1,93 @@
+#pragma once
+// The one error type handed between modules: exactly one concrete error with two renderings,
+// a short display text for people and the diagnostic text the final report prints.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <variant>
+
+#include "error/result.hpp"
+#include "grpc/status.hpp"
+
+namespace keldra {
+
+// A plain message, e.g. "Could not locate home dir".
+struct MessageError {
+    std::string message;
+};
+
+// An operating-system error number.
+struct OsError {
+    int code = 0;
+};
+
+// Connecting failed; `cause` is the diagnostic text of what went wrong underneath.
+struct TransportError {
+    std::string cause;
+};
+
+// A URL that is not a URI: `kind` names the fault (e.g. "Empty"), `description` says it
+// in words (e.g. "empty string").
+struct InvalidUriError {
+    std::string kind;
+    std::string description;
+};
+
+// A YAML reader or writer error, with the place in the input when known (1-based).
+struct YamlError {
+    std::string message;
+    std::optional<std::size_t> line;
+    std::optional<std::size_t> column;
+};
+
+// A JSON reader error; line from 1, column as the reader counted it.
+struct JsonError {
+    std::string message;
+    std::size_t line = 0;
+    std::size_t column = 0;
+};
+
+// A file-name pattern that does not compile.
+struct PatternError {
+    std::size_t pos = 0;
+    std::string msg;
+};
+
+// A walk entry that does not lie below the walk's root.
+struct PathPrefixError {};
+
+class AnyError {
+public:
+    using Value = std::variant<MessageError, OsError, grpc::Status, TransportError,
+                               InvalidUriError, YamlError, JsonError, PatternError,
+                               PathPrefixError>;
+
+    AnyError(MessageError e) : value_(std::move(e)) {}
+    AnyError(OsError e) : value_(e) {}
+    AnyError(grpc::Status e) : value_(std::move(e)) {}
+    AnyError(TransportError e) : value_(std::move(e)) {}
+    AnyError(InvalidUriError e) : value_(std::move(e)) {}
+    AnyError(YamlError e) : value_(std::move(e)) {}
+    AnyError(JsonError e) : value_(std::move(e)) {}
+    AnyError(PatternError e) : value_(std::move(e)) {}
+    AnyError(PathPrefixError e) : value_(e) {}
+
+    static AnyError message(std::string text) { return MessageError{std::move(text)}; }
+    // The current errno as an error.
+    static AnyError last_os_error();
+
+    std::string display() const;
+    std::string diagnostic() const;
+
+    const Value& value() const { return value_; }
+    template <class T>
+    const T* get() const { return std::get_if<T>(&value_); }
+
+private:
+    Value value_;
+};
+
+// The category name of an error number, e.g. ENOENT -> "NotFound".
+const char* os_error_kind(int code);
+
+}  // namespace keldra
