@@ -1,0 +1,38 @@
+#pragma once
+// The authorizing client of keldra.user.v1.User: every call passes through auth_interceptor.
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "cli/args.hpp"
+#include "error/any_error.hpp"
+#include "grpc/status.hpp"
+
+namespace keldra::apiclient {
+
+class Channel;  // one connected HTTP/2 connection (src/apiclient/channel.hpp)
+
+// Reply bytes of one successful unary call, before decoding.
+using CallResult = Result<std::string, grpc::Status>;
+
+class UserServiceClient {
+public:
+    UserServiceClient(std::unique_ptr<Channel> channel, Args args);
+    ~UserServiceClient();
+    UserServiceClient(UserServiceClient&&) noexcept;
+    UserServiceClient& operator=(UserServiceClient&&) noexcept;
+
+    // One unary call on "/keldra.user.v1.User/" + method: runs auth_interceptor, sends the
+    // encoded request, returns the response message bytes or the status that ended the call.
+    CallResult call(std::string_view method, std::string_view request_bytes);
+
+private:
+    std::unique_ptr<Channel> channel_;
+    Args args_;
+};
+
+Result<std::string> get_api_key(const Args& args);
+Result<std::string> get_api_url(const Args& args);
+Result<UserServiceClient> new_user_service_client(const Args& args);
+
+}  // namespace keldra::apiclient
