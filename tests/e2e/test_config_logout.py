@@ -197,3 +197,32 @@ def test_unprivileged_logout_writes_its_own_private_file(cli, shared_dir):
     info = (keldra / "config").stat()
     assert (info.st_uid, stat.S_IMODE(info.st_mode)) == (NOBODY, 0o600)
     assert (keldra / "config").read_text() == EMPTY_FILE
+
+
+# --- With login, which writes the file that logout clears ------------------------------------
+
+def test_login_then_logout(cli, fake_service):
+    r = cli.run("--api-key", "abc", "--api-url", fake_service.url, "login")
+    assert (r.status, r.stderr) == (0, f"API Key written to {cli.config_path}\n")
+    assert cli.config_path.read_text() == f"api_key: abc\napi_url: {fake_service.url}\n\n"
+    assert stat.S_IMODE((cli.home / ".keldra").stat().st_mode) == 0o700
+    assert stat.S_IMODE(cli.config_path.stat().st_mode) == 0o600
+    r = cli.run("logout")
+    assert (r.status, r.stderr) == (0, f"API Key removed from {cli.config_path}\n")
+    assert cli.config_path.read_text() == EMPTY_FILE
+
+
+@pytest.mark.parametrize("key", ["", "123", "true", "~", "with space", "a: b", "'quoted'", "#x"])
+def test_stored_keys_read_back(cli, fake_service, key):
+    assert cli.run("--api-key", key, "--api-url", fake_service.url, "login").status == 0
+    # The next login proves the stored key again: the service sees exactly what was given.
+    assert cli.run("login").status == 0
+    assert [c.header("authorization") for c in fake_service.calls] == [f"Bearer {key}"] * 2
+
+
+def test_login_with_an_unwritable_home(cli, shared_dir, fake_service):
+    home = make_home(shared_dir, 0)
+    status, _, err = run_as(cli, shared_dir, NOBODY, "--api-key", "k", "--api-url",
+                            fake_service.url, "login", home=home)
+    assert (status, err) == (1, os_error(13, "PermissionDenied", "Permission denied"))
+    assert list(home.iterdir()) == []
