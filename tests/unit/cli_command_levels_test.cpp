@@ -1,6 +1,8 @@
 // The import and redfishtool levels, parsed through the whole command line.
 #include <gtest/gtest.h>
 
+#include "cli_help_texts.hpp"
+
 #include <string>
 #include <vector>
 
@@ -191,25 +193,24 @@ TEST(CommandLevels, HelpOfSystemsIsExact) {
         "\n"
         "USAGE:\n"
         "    keldra-cli redfishtool Systems [OPTIONS] <SUBCOMMAND>\n"
-        "\n"
-        "FLAGS:\n"
-        "    -h, --help       Prints help information\n"
-        "    -V, --version    Prints version information\n"
-        "\n"
-        "OPTIONS:\n"
-        "    -I, --Id <id>    Use <Id> to specify the collection member\n"
-        "\n"
-        "SUBCOMMANDS:\n"
-        "    get                Get the ComputerSystem object\n"
-        "    help               Prints this message or the help of the given subcommand(s)\n"
-        "    list               List information about the Systems collection members (Id, URI, "
-        "and AssetTag)\n"
-        "    reset              Reset a system. <resetType>= On, GracefulShutdown, "
-        "GracefulRestart, "
-        "ForceRestart, ForceOff,\n"
-        "                       ForceOn, Nmi, PushPowerButton, PowerCycle\n"
-        "    setAssetTag        Set the system's asset tag\n"
-        "    setIndicatorLed    Set a system's indicator LED. <state> = Off, Lit, Blinking\n");
+        "\n" +
+            kOnlyHelpAndVersionFlags +
+            "\n"
+            "OPTIONS:\n"
+            "    -I, --Id <id>    Use <Id> to specify the collection member\n"
+            "\n"
+            "SUBCOMMANDS:\n"
+            "    get                Get the ComputerSystem object\n"
+            "    help               Prints this message or the help of the given subcommand(s)\n"
+            "    list               List information about the Systems collection members (Id, "
+            "URI, "
+            "and AssetTag)\n"
+            "    reset              Reset a system. <resetType>= On, GracefulShutdown, "
+            "GracefulRestart, "
+            "ForceRestart, ForceOff,\n"
+            "                       ForceOn, Nmi, PushPowerButton, PowerCycle\n"
+            "    setAssetTag        Set the system's asset tag\n"
+            "    setIndicatorLed    Set a system's indicator LED. <state> = Off, Lit, Blinking\n");
 }
 
 TEST(CommandLevels, HelpOfAnOperationShowsItsAboutAndArgument) {
@@ -221,13 +222,11 @@ TEST(CommandLevels, HelpOfAnOperationShowsItsAboutAndArgument) {
               "\n"
               "USAGE:\n"
               "    keldra-cli redfishtool Chassis setAssetTag <asset-tag>\n"
-              "\n"
-              "FLAGS:\n"
-              "    -h, --help       Prints help information\n"
-              "    -V, --version    Prints version information\n"
-              "\n"
-              "ARGS:\n"
-              "    <asset-tag>\n");
+              "\n" +
+                  kOnlyHelpAndVersionFlags +
+                  "\n"
+                  "ARGS:\n"
+                  "    <asset-tag>\n");
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cli_help_texts.hpp"
+
 #include <string>
 #include <vector>
 
@@ -151,21 +153,19 @@ TEST(ParseCommandLine, TopLevelHelpIsExact) {
               "\n"
               "USAGE:\n"
               "    keldra-cli [OPTIONS] <SUBCOMMAND>\n"
-              "\n"
-              "FLAGS:\n"
-              "    -h, --help       Prints help information\n"
-              "    -V, --version    Prints version information\n"
-              "\n"
-              "OPTIONS:\n"
-              "        --api-key <api-key>    API Key used to authorize requests\n"
-              "        --api-url <api-url>    Customize the API URL\n"
-              "\n"
-              "SUBCOMMANDS:\n"
-              "    help           Prints this message or the help of the given subcommand(s)\n"
-              "    import\n"
-              "    login\n"
-              "    logout\n"
-              "    redfishtool\n");
+              "\n" +
+                  kOnlyHelpAndVersionFlags +
+                  "\n"
+                  "OPTIONS:\n"
+                  "        --api-key <api-key>    API Key used to authorize requests\n"
+                  "        --api-url <api-url>    Customize the API URL\n"
+                  "\n"
+                  "SUBCOMMANDS:\n"
+                  "    help           Prints this message or the help of the given subcommand(s)\n"
+                  "    import\n"
+                  "    login\n"
+                  "    logout\n"
+                  "    redfishtool\n");
 }
 
 // The name in the version line and help comes from the program's file name only below the top,
