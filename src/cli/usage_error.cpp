@@ -73,7 +73,7 @@ std::string subcommand_not_recognized(std::string_view word, std::string_view ca
 
 std::string help_subcommand_unknown(std::string_view word, std::string_view path) {
     return finish("The subcommand " + quoted(word) + " wasn't recognized",
-                  "USAGE:\n    " + std::string(path) + " help <subcommands>...");
+                  "USAGE:\n\t" + std::string(path) + " help <subcommands>...");
 }
 
 }  // namespace keldra::cli

@@ -109,7 +109,7 @@ CASES = [
      "keldra-cli-redfishtool-Systems-get 1.5.0\n", 0),
     (["help", "nosuch"], "stderr",
      "error: The subcommand 'nosuch' wasn't recognized\n\nUSAGE:\n"
-     "    keldra-cli help <subcommands>...\n\nFor more information try --help\n", 1),
+     "\tkeldra-cli help <subcommands>...\n\nFor more information try --help\n", 1),
     (["--api-key"], "stderr",
      usage_error("The argument '--api-key <api-key>' requires a value but none was supplied"), 1),
     (["--api-key", "a", "--api-key", "b", "logout"], "stderr",

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
             "'keldra-cli import -- hat-type'"},
         RejectCase{{"import", "help", "nosuch"},
                    1,
-                   "USAGE:\n    keldra-cli import help <subcommands>...\n"},
+                   "USAGE:\n\tkeldra-cli import help <subcommands>...\n"},
         RejectCase{
             {"import", "--dry-run", "hat-types", "p"},
             1,

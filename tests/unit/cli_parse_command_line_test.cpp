@@ -87,7 +87,7 @@ INSTANTIATE_TEST_SUITE_P(
                  Err,
                  1,
                  "error: The subcommand 'nosuch' wasn't recognized\n\nUSAGE:\n"
-                 "    keldra-cli help <subcommands>...\n\nFor more information try --help\n"},
+                 "\tkeldra-cli help <subcommands>...\n\nFor more information try --help\n"},
         ExitCase{
             {"--api-key"},
             Err,
