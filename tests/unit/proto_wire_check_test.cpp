@@ -2,9 +2,13 @@
 // those that do not.
 #include <gtest/gtest.h>
 
+#include <google/protobuf/message.h>
+
+#include <memory>
 #include <string>
 
 #include "keldra/user/v1/user.pb.h"
+#include "proto/codec.hpp"
 #include "proto/wire_check.hpp"
 #include "proto_hex.hpp"
 
@@ -138,6 +142,22 @@ TEST_P(WireCheck, ReportsFirstFaultWithPath) {
         EXPECT_EQ(fault, std::nullopt);
     } else {
         EXPECT_EQ(fault, kPrefix + c.fault);
+    }
+}
+
+// The full decode agrees: libprotobuf parses every body the check accepts, and a fault ends
+// as status Internal with the check's message.
+TEST_P(WireCheck, DecodeAgrees) {
+    const auto& c = GetParam();
+    std::unique_ptr<google::protobuf::Message> record(
+        google::protobuf::MessageFactory::generated_factory()->GetPrototype(c.record)->New());
+    const auto decoded = decode_into(*record, c.bytes);
+    if (c.fault.empty()) {
+        EXPECT_TRUE(decoded.ok()) << decoded.error().message;
+    } else {
+        ASSERT_FALSE(decoded.ok());
+        EXPECT_EQ(decoded.error().code, grpc::Code::Internal);
+        EXPECT_EQ(decoded.error().message, kPrefix + c.fault);
     }
 }
 
