@@ -21,14 +21,26 @@ void write_value(PrettyWriter& writer, const nlohmann::json& value) {
             for (const auto& element : value) write_value(writer, element);
             writer.end_array();
             return;
-        case Type::string: writer.string(value.get_ref<const std::string&>()); return;
-        case Type::boolean: writer.boolean(value.get<bool>()); return;
-        case Type::number_unsigned: writer.number(value.get<std::uint64_t>()); return;
-        case Type::number_integer: writer.number(value.get<std::int64_t>()); return;
-        case Type::number_float: writer.number(value.get<double>()); return;
+        case Type::string:
+            writer.string(value.get_ref<const std::string&>());
+            return;
+        case Type::boolean:
+            writer.boolean(value.get<bool>());
+            return;
+        case Type::number_unsigned:
+            writer.number(value.get<std::uint64_t>());
+            return;
+        case Type::number_integer:
+            writer.number(value.get<std::int64_t>());
+            return;
+        case Type::number_float:
+            writer.number(value.get<double>());
+            return;
         case Type::null:
         case Type::binary:
-        case Type::discarded: writer.null(); return;
+        case Type::discarded:
+            writer.null();
+            return;
     }
 }
 

@@ -18,7 +18,9 @@ using nlohmann::json;
 template <class T>
 using Read = Result<T, JsonError>;
 
-bool is_digit(unsigned char c) { return c >= '0' && c <= '9'; }
+bool is_digit(unsigned char c) {
+    return c >= '0' && c <= '9';
+}
 
 int hex_value(unsigned char c) {
     if (c >= '0' && c <= '9') return c - '0';
@@ -88,7 +90,7 @@ struct NumberText {
 };
 
 class Reader {
-public:
+  public:
     explicit Reader(std::string_view text) : s_(text) {}
 
     Read<json> document() {
@@ -101,7 +103,7 @@ public:
         return object;
     }
 
-private:
+  private:
     // --- positions and errors -------------------------------------------------------
 
     // An error at the bytes read so far.
@@ -113,7 +115,8 @@ private:
     JsonError at(std::string message, std::size_t end) const {
         const std::string_view before = s_.substr(0, end);
         const std::size_t last_newline = before.rfind('\n');
-        const std::size_t line_start = last_newline == std::string_view::npos ? 0 : last_newline + 1;
+        const std::size_t line_start =
+            last_newline == std::string_view::npos ? 0 : last_newline + 1;
         std::size_t line = 1;
         for (std::size_t k = 0; k < line_start; ++k) line += s_[k] == '\n';
         return JsonError{std::move(message), line, end - line_start};
@@ -157,18 +160,24 @@ private:
         const std::optional<unsigned char> peek = skip_whitespace();
         if (!peek) return err(peek_error("EOF while parsing a value"));
         switch (*peek) {
-            case 'n': return literal("null", json(nullptr));
-            case 't': return literal("true", json(true));
-            case 'f': return literal("false", json(false));
+            case 'n':
+                return literal("null", json(nullptr));
+            case 't':
+                return literal("true", json(true));
+            case 'f':
+                return literal("false", json(false));
             case '"': {
                 ++i_;
                 Read<std::string> text = string_body();
                 if (!text.ok()) return err(std::move(text).error());
                 return json(std::move(text).value());
             }
-            case '[': return nested([this] { return array_body(); });
-            case '{': return nested([this] { return object_body(); });
-            default: break;
+            case '[':
+                return nested([this] { return array_body(); });
+            case '{':
+                return nested([this] { return object_body(); });
+            default:
+                break;
         }
         if (*peek == '-' || is_digit(*peek)) {
             Read<NumberText> number = number_text();
@@ -263,7 +272,8 @@ private:
             const char c = s_[i_++];
             if (c == '"') break;
             if (c != '\\') {
-                return err(error("control character (\\u0000-\\u001F) found while parsing a string"));
+                return err(
+                    error("control character (\\u0000-\\u001F) found while parsing a string"));
             }
             Read<Unit> escape = escape_body(out);
             if (!escape.ok()) return err(std::move(escape).error());
@@ -278,16 +288,34 @@ private:
         const auto c = next();
         if (!c) return err(error("EOF while parsing a string"));
         switch (*c) {
-            case '"': out += '"'; return Unit{};
-            case '\\': out += '\\'; return Unit{};
-            case '/': out += '/'; return Unit{};
-            case 'b': out += '\b'; return Unit{};
-            case 'f': out += '\f'; return Unit{};
-            case 'n': out += '\n'; return Unit{};
-            case 'r': out += '\r'; return Unit{};
-            case 't': out += '\t'; return Unit{};
-            case 'u': return unicode_escape(out);
-            default: return err(error("invalid escape"));
+            case '"':
+                out += '"';
+                return Unit{};
+            case '\\':
+                out += '\\';
+                return Unit{};
+            case '/':
+                out += '/';
+                return Unit{};
+            case 'b':
+                out += '\b';
+                return Unit{};
+            case 'f':
+                out += '\f';
+                return Unit{};
+            case 'n':
+                out += '\n';
+                return Unit{};
+            case 'r':
+                out += '\r';
+                return Unit{};
+            case 't':
+                out += '\t';
+                return Unit{};
+            case 'u':
+                return unicode_escape(out);
+            default:
+                return err(error("invalid escape"));
         }
     }
 
@@ -365,8 +393,8 @@ private:
             if (skip_digits() == 0) {
                 return err(peek_error(peek() ? "invalid number" : "EOF while parsing a value"));
             }
-            nonzero = nonzero || s_.substr(from, i_ - from).find_first_not_of('0') !=
-                                     std::string_view::npos;
+            nonzero = nonzero ||
+                      s_.substr(from, i_ - from).find_first_not_of('0') != std::string_view::npos;
         }
         if (peek() == 'e' || peek() == 'E') {
             number.integer = false;
@@ -406,8 +434,8 @@ private:
             }
         }
         double value = 0;
-        const auto [end, ec] = std::from_chars(
-            number.text.data(), number.text.data() + number.text.size(), value);
+        const auto [end, ec] =
+            std::from_chars(number.text.data(), number.text.data() + number.text.size(), value);
         if (ec == std::errc::result_out_of_range) {
             // Too small rounds to zero (or a subnormal); too large is an error.
             const std::string copy(number.text);
@@ -462,6 +490,8 @@ private:
 
 }  // namespace
 
-Read<nlohmann::json> read_json_object(std::string_view text) { return Reader(text).document(); }
+Read<nlohmann::json> read_json_object(std::string_view text) {
+    return Reader(text).document();
+}
 
 }  // namespace keldra::json

@@ -11,14 +11,22 @@ namespace {
 // The escape of one byte, or an empty view when it is written unchanged.
 std::string_view escape_of(unsigned char c, std::array<char, 6>& buf) {
     switch (c) {
-        case '"': return "\\\"";
-        case '\\': return "\\\\";
-        case '\b': return "\\b";
-        case '\t': return "\\t";
-        case '\n': return "\\n";
-        case '\f': return "\\f";
-        case '\r': return "\\r";
-        default: break;
+        case '"':
+            return "\\\"";
+        case '\\':
+            return "\\\\";
+        case '\b':
+            return "\\b";
+        case '\t':
+            return "\\t";
+        case '\n':
+            return "\\n";
+        case '\f':
+            return "\\f";
+        case '\r':
+            return "\\r";
+        default:
+            break;
     }
     if (c >= 0x20) return {};
     static constexpr char hex[] = "0123456789abcdef";

@@ -15,7 +15,7 @@ namespace keldra::json {
 void append_quoted(std::string& out, std::string_view text);
 
 class PrettyWriter {
-public:
+  public:
     explicit PrettyWriter(std::string& out) : out_(out) {}
 
     void begin_object() { open('{'); }
@@ -33,7 +33,7 @@ public:
     void number(double value);
     void string(std::string_view value);
 
-private:
+  private:
     void open(char bracket);
     void close(char bracket);
     // Starts a value: a new line when it is an array element; nothing after a key.

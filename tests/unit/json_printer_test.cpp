@@ -35,22 +35,20 @@ TEST_P(DoubleForms, ShortestDigitsInTheirForm) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DoubleForms,
-    ::testing::Values(DoubleCase{0.0, "0.0"}, DoubleCase{-0.0, "-0.0"},
-                      DoubleCase{19.0, "19.0"}, DoubleCase{300.0, "300.0"},
-                      DoubleCase{1e15, "1000000000000000.0"}, DoubleCase{1.5, "1.5"},
-                      DoubleCase{-1.5, "-1.5"}, DoubleCase{double(482.6f), "482.6000061035156"},
-                      DoubleCase{double(0.1f), "0.10000000149011612"},
-                      DoubleCase{double(2.5e-5f), "0.00002499999936844688"},
-                      DoubleCase{1e-5, "0.00001"}, DoubleCase{1e16, "1e16"},
-                      DoubleCase{-1e16, "-1e16"}, DoubleCase{1e-7, "1e-7"},
-                      DoubleCase{double(1e-6f), "9.999999974752427e-7"},
-                      DoubleCase{double(1e16f), "1.0000000272564224e16"},
-                      DoubleCase{1.8446744073709552e19, "1.8446744073709552e19"},
-                      DoubleCase{1234567890123456.7, "1234567890123456.8"},
-                      DoubleCase{5e-324, "5e-324"},
-                      DoubleCase{std::numeric_limits<double>::quiet_NaN(), "null"},
-                      DoubleCase{std::numeric_limits<double>::infinity(), "null"},
-                      DoubleCase{-std::numeric_limits<double>::infinity(), "null"}));
+    ::testing::Values(
+        DoubleCase{0.0, "0.0"}, DoubleCase{-0.0, "-0.0"}, DoubleCase{19.0, "19.0"},
+        DoubleCase{300.0, "300.0"}, DoubleCase{1e15, "1000000000000000.0"}, DoubleCase{1.5, "1.5"},
+        DoubleCase{-1.5, "-1.5"}, DoubleCase{double(482.6f), "482.6000061035156"},
+        DoubleCase{double(0.1f), "0.10000000149011612"},
+        DoubleCase{double(2.5e-5f), "0.00002499999936844688"}, DoubleCase{1e-5, "0.00001"},
+        DoubleCase{1e16, "1e16"}, DoubleCase{-1e16, "-1e16"}, DoubleCase{1e-7, "1e-7"},
+        DoubleCase{double(1e-6f), "9.999999974752427e-7"},
+        DoubleCase{double(1e16f), "1.0000000272564224e16"},
+        DoubleCase{1.8446744073709552e19, "1.8446744073709552e19"},
+        DoubleCase{1234567890123456.7, "1234567890123456.8"}, DoubleCase{5e-324, "5e-324"},
+        DoubleCase{std::numeric_limits<double>::quiet_NaN(), "null"},
+        DoubleCase{std::numeric_limits<double>::infinity(), "null"},
+        DoubleCase{-std::numeric_limits<double>::infinity(), "null"}));
 
 TEST(DoubleText, PlainFormHasNoExponentAndAlwaysAPoint) {
     EXPECT_EQ(plain_double_text(1e20), "100000000000000000000.0");
@@ -104,8 +102,9 @@ TEST(PrettyWriter, StreamsTheSameLayout) {
     w.key("s");
     w.string("v");
     w.end_object();
-    EXPECT_EQ(out, "{\n  \"list\": [\n    4294967295,\n    -3,\n    true,\n    null\n  ],\n"
-                   "  \"s\": \"v\"\n}");
+    EXPECT_EQ(out,
+              "{\n  \"list\": [\n    4294967295,\n    -3,\n    true,\n    null\n  ],\n"
+              "  \"s\": \"v\"\n}");
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ struct BadText {
     std::size_t column;
 };
 
-std::ostream& operator<<(std::ostream& os, const BadText& c) { return os << c.text; }
+std::ostream& operator<<(std::ostream& os, const BadText& c) {
+    return os << c.text;
+}
 
 class JsonReaderErrors : public ::testing::TestWithParam<BadText> {};
 
@@ -39,21 +41,19 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadText{"", "EOF while parsing a value", 1, 0},
         BadText{"  \n ", "EOF while parsing a value", 2, 1},
-        BadText{"{} x", "trailing characters", 1, 4},
-        BadText{"{}}", "trailing characters", 1, 3},
+        BadText{"{} x", "trailing characters", 1, 4}, BadText{"{}}", "trailing characters", 1, 3},
         BadText{"null", "invalid type: null, expected a map", 1, 4},
         BadText{"[1, 2]", "invalid type: sequence, expected a map", 1, 0},
         BadText{" \"a\\\"b\"", "invalid type: string \"a\\\"b\", expected a map", 1, 7},
         BadText{"12", "invalid type: integer `12`, expected a map", 1, 2},
         BadText{"-7", "invalid type: integer `-7`, expected a map", 1, 2},
         BadText{"1.5", "invalid type: floating point `1.5`, expected a map", 1, 3},
-        BadText{"1e20", "invalid type: floating point `100000000000000000000.0`, expected a map",
-                1, 4},
+        BadText{"1e20", "invalid type: floating point `100000000000000000000.0`, expected a map", 1,
+                4},
         BadText{"-0", "invalid type: floating point `-0.0`, expected a map", 1, 2},
         BadText{"true", "invalid type: boolean `true`, expected a map", 1, 4},
         BadText{"false", "invalid type: boolean `false`, expected a map", 1, 5},
-        BadText{"nul", "EOF while parsing a value", 1, 3},
-        BadText{"x", "expected value", 1, 1},
+        BadText{"nul", "EOF while parsing a value", 1, 3}, BadText{"x", "expected value", 1, 1},
         BadText{"{\"a\": 01}", "invalid number", 1, 8},
         BadText{"{\"a\": -}", "invalid number", 1, 8},
         BadText{"{\"a\": 1.}", "invalid number", 1, 9},
@@ -63,13 +63,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"{\"a\": \"\\ud800\\u0041\"}", "lone leading surrogate in hex escape", 1, 19},
         BadText{"{\"a\":\"\\udc00\"}", "invalid unicode code point", 1, 12},
         BadText{"{\"a\":\"\\u12x4\"}", "unexpected end of hex escape", 1, 11},
-        BadText{"{\"a\": \"x\x01\"}", "control character (\\u0000-\\u001F) found while parsing a string",
-                1, 9},
+        BadText{"{\"a\": \"x\x01\"}",
+                "control character (\\u0000-\\u001F) found while parsing a string", 1, 9},
         BadText{"{\"a\":\"\xff\"}", "invalid unicode code point", 1, 8},
         BadText{nested_arrays(127), "recursion limit exceeded", 1, 132},
         BadText{"{\n  \"a\": 1,\n}", "trailing comma", 3, 1},
-        BadText{"{\"a\":[1,]}", "trailing comma", 1, 9},
-        BadText{"{\"a\" 1}", "expected `:`", 1, 6},
+        BadText{"{\"a\":[1,]}", "trailing comma", 1, 9}, BadText{"{\"a\" 1}", "expected `:`", 1, 6},
         BadText{"{1:2}", "key must be a string", 1, 2},
         BadText{"{,}", "key must be a string", 1, 2},
         BadText{"{\"a\":1 \"b\":2}", "expected `,` or `}`", 1, 8},
@@ -125,8 +124,7 @@ TEST(JsonReader, SortsKeysAtEveryLevelAndKeepsTheLastOfARepeatedKey) {
 TEST(JsonReader, DecodesEscapes) {
     auto result = read_json_object(R"({"s": "\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00\u0001"})");
     ASSERT_TRUE(result.ok()) << result.error().message;
-    EXPECT_EQ((*result)["s"].get<std::string>(),
-              "\"\\/\b\f\n\r\t\xc3\xa9\xf0\x9f\x98\x80\x01");
+    EXPECT_EQ((*result)["s"].get<std::string>(), "\"\\/\b\f\n\r\t\xc3\xa9\xf0\x9f\x98\x80\x01");
 }
 
 TEST(JsonReader, DiagnosticNamesMessageAndPlace) {
