@@ -1,10 +1,17 @@
 """login end to end against the grpcio fake service: what is sent, what is stored, and that a
 failed login leaves the configuration file as it was."""
-import yaml
+import os
+import shutil
+import subprocess
+import tempfile
+from pathlib import Path
 
 import pytest
+import yaml
 
+from conftest import Cli
 from fake_service import FakeService, path_of
+from h2_server import H2Server, grpc_reply
 
 KEY = "k-123"
 
@@ -142,3 +149,36 @@ def test_login_then_logout(cli, fake_service):
     assert r.status == 0, r.stderr
     assert r.stderr == f"API Key removed from {cli.config_path}\n"
     assert stored(cli) == {"api_key": "", "api_url": None}
+
+
+NOBODY = 65534
+
+
+def test_key_that_cannot_be_resolved_at_call_time():
+    """The interceptor reads the file again for every call: when it has become unreadable
+    since the client was made, the call ends with status 13 and nothing is sent."""
+    home = Path(tempfile.mkdtemp(prefix="keldra-home-"))  # not below root's private tmp_path
+    try:
+        os.chmod(home, 0o755)
+        os.chown(home, NOBODY, NOBODY)
+        cli = Cli(home)
+        # The server makes the file unreadable once the client is connecting, after the two
+        # reads that made the client and before the interceptor's.
+        server = H2Server(lambda r: grpc_reply(r, b""),
+                          greet=lambda conn: os.chmod(cli.config_path, 0))
+        try:
+            cli.login_to(server.url, KEY)
+            for path in (cli.config_path.parent, cli.config_path):
+                os.chown(path, NOBODY, NOBODY)
+            proc = subprocess.run(
+                ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups",
+                 *cli.command("login")], env=cli.env, capture_output=True, timeout=20)
+            assert proc.returncode == 1
+            assert proc.stderr.decode() == (
+                'Error: Status { code: Internal, message: "Permission denied (os error 13)", '
+                'source: None }\n')
+            assert server.requests == []
+        finally:
+            server.stop()
+    finally:
+        shutil.rmtree(home)
