@@ -28,20 +28,19 @@ TEST_P(StripPrefix, TakesRootOffComponentWise) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Roots, StripPrefix,
-    ::testing::Values(StripCase{"defs", "defs/a/x.json", "a/x.json"},
-                      StripCase{"defs/", "defs/a/x.json", "a/x.json"},
-                      StripCase{"./defs", "./defs/a/x.json", "a/x.json"},
-                      StripCase{".", "./x.json", "x.json"},
-                      StripCase{"./", "./sub/x.json", "sub/x.json"},
-                      StripCase{"/", "/x.json", "x.json"},
-                      StripCase{"/tmp/d", "/tmp/d/x.json", "x.json"},
-                      StripCase{"a//b/", "a//b/x.json", "x.json"},
-                      StripCase{"a/./b", "a/./b/x.json", "x.json"},
-                      StripCase{"defs", "other/x.json", nullptr},
-                      StripCase{"defs", "defsx/a.json", nullptr},
-                      StripCase{"./defs", "defs/a.json", nullptr}));
+INSTANTIATE_TEST_SUITE_P(Roots, StripPrefix,
+                         ::testing::Values(StripCase{"defs", "defs/a/x.json", "a/x.json"},
+                                           StripCase{"defs/", "defs/a/x.json", "a/x.json"},
+                                           StripCase{"./defs", "./defs/a/x.json", "a/x.json"},
+                                           StripCase{".", "./x.json", "x.json"},
+                                           StripCase{"./", "./sub/x.json", "sub/x.json"},
+                                           StripCase{"/", "/x.json", "x.json"},
+                                           StripCase{"/tmp/d", "/tmp/d/x.json", "x.json"},
+                                           StripCase{"a//b/", "a//b/x.json", "x.json"},
+                                           StripCase{"a/./b", "a/./b/x.json", "x.json"},
+                                           StripCase{"defs", "other/x.json", nullptr},
+                                           StripCase{"defs", "defsx/a.json", nullptr},
+                                           StripCase{"./defs", "defs/a.json", nullptr}));
 
 // Every root form the command line may bring strips the entries the walk joins to it.
 TEST(StripPrefix, InvertsJoin) {
@@ -84,10 +83,11 @@ const std::string fffd = "\xEF\xBF\xBD";
 INSTANTIATE_TEST_SUITE_P(
     Bytes, Utf8,
     ::testing::Values(Utf8Case{"plain/a.json", true, "plain/a.json"},
-                      Utf8Case{"caf\xC3\xA9 \xF0\x9F\x98\x80", true, "caf\xC3\xA9 \xF0\x9F\x98\x80"},
+                      Utf8Case{"caf\xC3\xA9 \xF0\x9F\x98\x80", true,
+                               "caf\xC3\xA9 \xF0\x9F\x98\x80"},
                       Utf8Case{"a\xFF.json", false, "a" + fffd + ".json"},
-                      Utf8Case{"a\xE2\x82", false, "a" + fffd},           // cut short: one
-                      Utf8Case{"\xF0\x9F\x98x", false, fffd + "x"},      // one per maximal part
+                      Utf8Case{"a\xE2\x82", false, "a" + fffd},             // cut short: one
+                      Utf8Case{"\xF0\x9F\x98x", false, fffd + "x"},         // one per maximal part
                       Utf8Case{"\xED\xA0\x80", false, fffd + fffd + fffd},  // a surrogate
                       Utf8Case{"\xC0\xAF", false, fffd + fffd},             // overlong
                       Utf8Case{"\xF4\x90\x80\x80", false, fffd + fffd + fffd + fffd}));

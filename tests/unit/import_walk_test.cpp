@@ -1,12 +1,12 @@
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
-#include <dirent.h>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "cmd/import/definition_walk.hpp"
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 // A scratch directory tree, removed afterwards (links are removed, never followed).
 class WalkTree : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "keldra-walk-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
@@ -74,16 +74,15 @@ TEST_F(WalkTree, DepthFourIsTheDeepestEntry) {
     file("a/b/c/d/y.json");
     dir("a/b/c/deep.json/z");
     file("a/b/c/deep.json/z.json");
-    EXPECT_EQ(as_set(walk()),
-              (std::set<std::string>{"x.json", "a/b/c/x.json", "a/b/c/deep.json"}));
+    EXPECT_EQ(as_set(walk()), (std::set<std::string>{"x.json", "a/b/c/x.json", "a/b/c/deep.json"}));
 }
 
 TEST_F(WalkTree, MatchingDirectoriesAreEntriesAndAreEntered) {
     file("old.json/inner.yaml");
     file(".hidden/h.json");
     const auto found = walk();
-    EXPECT_EQ(as_set(found), (std::set<std::string>{"old.json", "old.json/inner.yaml",
-                                                     ".hidden/h.json"}));
+    EXPECT_EQ(as_set(found),
+              (std::set<std::string>{"old.json", "old.json/inner.yaml", ".hidden/h.json"}));
     const auto dir_at = std::find(found.begin(), found.end(), "old.json");
     const auto inner_at = std::find(found.begin(), found.end(), "old.json/inner.yaml");
     EXPECT_EQ(inner_at, dir_at + 1) << "a directory comes right before its contents";
@@ -114,10 +113,9 @@ TEST_F(WalkTree, OrderIsTheListingOrderDepthFirst) {
 TEST_F(WalkTree, LinksAreFollowed) {
     file("real/a.json");
     file("data/f.txt");
-    link("twin", "real");             // a sibling directory: its files are found twice
+    link("twin", "real");              // a sibling directory: its files are found twice
     link("alias.yaml", "data/f.txt");  // a link to a file is that file
-    EXPECT_EQ(as_set(walk()),
-              (std::set<std::string>{"real/a.json", "twin/a.json", "alias.yaml"}));
+    EXPECT_EQ(as_set(walk()), (std::set<std::string>{"real/a.json", "twin/a.json", "alias.yaml"}));
     EXPECT_TRUE(errors().empty());
 }
 

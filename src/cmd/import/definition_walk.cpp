@@ -1,10 +1,10 @@
 #include "cmd/import/definition_walk.hpp"
 
+#include <dirent.h>
+#include <sys/stat.h>
 #include <cerrno>
 #include <cstring>
-#include <dirent.h>
 #include <memory>
-#include <sys/stat.h>
 #include <utility>
 
 namespace keldra::importer {

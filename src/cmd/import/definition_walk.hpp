@@ -1,11 +1,11 @@
 #pragma once
 // The walk that finds definition files: depth first, pre-order, in the directory listing order
 // of the operating system, following symbolic links, down to four levels below the root.
+#include <sys/types.h>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
 #include <utility>
 #include <vector>
 
@@ -34,7 +34,7 @@ bool is_definition_name(std::string_view name);
 std::string join_path(std::string_view root, std::string_view name);
 
 class DefinitionWalk {
-public:
+  public:
     static constexpr std::size_t max_depth = 4;
 
     explicit DefinitionWalk(std::string root);
@@ -44,7 +44,7 @@ public:
     // The next matching entry, skipping walk errors.
     std::optional<WalkEntry> next();
 
-private:
+  private:
     struct Child {
         std::string name;
         unsigned char type = 0;  // d_type from the listing
