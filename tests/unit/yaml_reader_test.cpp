@@ -99,6 +99,10 @@ struct Refusal {
     bool prefix_only = false;
 };
 
+void PrintTo(const Refusal& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class YamlRefusal : public testing::TestWithParam<Refusal> {};
 
 TEST_P(YamlRefusal, MessageAndPlace) {
