@@ -67,30 +67,27 @@ TEST(PathParts, ParentNameAndStem) {
 
 struct Utf8Case {
     std::string bytes;
-    bool valid;
     std::string lossy;
 };
 
-class Utf8 : public ::testing::TestWithParam<Utf8Case> {};
+class Utf8Lossy : public ::testing::TestWithParam<Utf8Case> {};
 
-TEST_P(Utf8, ValidityAndReplacement) {
-    const Utf8Case& c = GetParam();
-    EXPECT_EQ(is_valid_utf8(c.bytes), c.valid);
-    EXPECT_EQ(utf8_lossy(c.bytes), c.lossy);
+TEST_P(Utf8Lossy, ReplacesEachMaximalInvalidPart) {
+    EXPECT_EQ(utf8_lossy(GetParam().bytes), GetParam().lossy);
 }
 
 const std::string fffd = "\xEF\xBF\xBD";
 INSTANTIATE_TEST_SUITE_P(
-    Bytes, Utf8,
-    ::testing::Values(Utf8Case{"plain/a.json", true, "plain/a.json"},
-                      Utf8Case{"caf\xC3\xA9 \xF0\x9F\x98\x80", true,
+    Bytes, Utf8Lossy,
+    ::testing::Values(Utf8Case{"plain/a.json", "plain/a.json"},
+                      Utf8Case{"caf\xC3\xA9 \xF0\x9F\x98\x80",
                                "caf\xC3\xA9 \xF0\x9F\x98\x80"},
-                      Utf8Case{"a\xFF.json", false, "a" + fffd + ".json"},
-                      Utf8Case{"a\xE2\x82", false, "a" + fffd},             // cut short: one
-                      Utf8Case{"\xF0\x9F\x98x", false, fffd + "x"},         // one per maximal part
-                      Utf8Case{"\xED\xA0\x80", false, fffd + fffd + fffd},  // a surrogate
-                      Utf8Case{"\xC0\xAF", false, fffd + fffd},             // overlong
-                      Utf8Case{"\xF4\x90\x80\x80", false, fffd + fffd + fffd + fffd}));
+                      Utf8Case{"a\xFF.json", "a" + fffd + ".json"},
+                      Utf8Case{"a\xE2\x82", "a" + fffd},             // cut short: one
+                      Utf8Case{"\xF0\x9F\x98x", fffd + "x"},         // one per maximal part
+                      Utf8Case{"\xED\xA0\x80", fffd + fffd + fffd},  // a surrogate
+                      Utf8Case{"\xC0\xAF", fffd + fffd},             // overlong
+                      Utf8Case{"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd}));
 
 }  // namespace
 }  // namespace keldra::importer

@@ -9,6 +9,7 @@
 #include "cmd/import/import_paths.hpp"
 #include "cmd/import/stderr_text.hpp"
 #include "cmd/import/utf8_text.hpp"
+#include "proto/user_calls.hpp"
 
 namespace keldra::importer {
 namespace {
@@ -21,17 +22,6 @@ std::optional<WalkEntry> next_accepted(DefinitionWalk& walk, const ImportKindRun
         if (!kind.accepts || kind.accepts(*entry)) return entry;
     }
     return std::nullopt;
-}
-
-Result<ImportResponse> send_import(apiclient::UserServiceClient& client,
-                                   const ImportRequest& request) {
-    KELDRA_TRY(std::string reply, client.call("Import", request.SerializeAsString()));
-    ImportResponse response;
-    if (!response.ParseFromString(reply)) {
-        return err(AnyError(
-            grpc::Status::make(grpc::Code::Internal, "failed to decode Protobuf message")));
-    }
-    return response;
 }
 
 }  // namespace
@@ -70,7 +60,7 @@ Outcome run_import_kind(const std::string& path, bool dry_run, const Args& args,
 
     KELDRA_TRY(auto client, apiclient::new_user_service_client(args));
     write_stderr("Uploading import request...\n");
-    KELDRA_TRY(ImportResponse response, send_import(client, request));
+    KELDRA_TRY(ImportResponse response, proto::import(client, request));
     write_stderr("Import complete\n");
     write_stderr(dry_run_line(response.dry_run()) + kind.report(response));
     return ok();

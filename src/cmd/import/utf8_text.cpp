@@ -44,15 +44,6 @@ Sequence scan(std::string_view bytes, std::size_t pos) {
 
 }  // namespace
 
-bool is_valid_utf8(std::string_view bytes) {
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        const Sequence seq = scan(bytes, pos);
-        if (!seq.complete) return false;
-        pos += seq.length;
-    }
-    return true;
-}
-
 std::string utf8_lossy(std::string_view bytes) {
     std::string out;
     out.reserve(bytes.size());
