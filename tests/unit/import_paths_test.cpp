@@ -3,7 +3,6 @@
 
 #include "cmd/import/definition_walk.hpp"
 #include "cmd/import/import_paths.hpp"
-#include "cmd/import/utf8_text.hpp"
 
 namespace keldra::importer {
 namespace {
@@ -64,30 +63,6 @@ TEST(PathParts, ParentNameAndStem) {
     EXPECT_EQ(file_stem(".json"), ".json");
     EXPECT_EQ(file_stem("..json"), ".");
 }
-
-struct Utf8Case {
-    std::string bytes;
-    std::string lossy;
-};
-
-class Utf8Lossy : public ::testing::TestWithParam<Utf8Case> {};
-
-TEST_P(Utf8Lossy, ReplacesEachMaximalInvalidPart) {
-    EXPECT_EQ(utf8_lossy(GetParam().bytes), GetParam().lossy);
-}
-
-const std::string fffd = "\xEF\xBF\xBD";
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, Utf8Lossy,
-    ::testing::Values(Utf8Case{"plain/a.json", "plain/a.json"},
-                      Utf8Case{"caf\xC3\xA9 \xF0\x9F\x98\x80",
-                               "caf\xC3\xA9 \xF0\x9F\x98\x80"},
-                      Utf8Case{"a\xFF.json", "a" + fffd + ".json"},
-                      Utf8Case{"a\xE2\x82", "a" + fffd},             // cut short: one
-                      Utf8Case{"\xF0\x9F\x98x", fffd + "x"},         // one per maximal part
-                      Utf8Case{"\xED\xA0\x80", fffd + fffd + fffd},  // a surrogate
-                      Utf8Case{"\xC0\xAF", fffd + fffd},             // overlong
-                      Utf8Case{"\xF4\x90\x80\x80", fffd + fffd + fffd + fffd}));
 
 }  // namespace
 }  // namespace keldra::importer

@@ -1,5 +1,3 @@
-#include <utility>
-
 #include "cmd/import/import_kinds.hpp"
 #include "cmd/import/one_record_per_file.hpp"
 #include "cmd/import/readers/definition_readers.hpp"
@@ -8,11 +6,9 @@ namespace keldra::importer {
 
 Outcome import_chassis_types(const std::string& path, bool dry_run, const Args& args) {
     const auto read = [](std::string_view bytes) { return definitions::parse_chassis_type(bytes); };
-    const auto append = [](user::v1::ImportRequest& request, user::v1::ChassisType&& record) {
-        *request.add_chassis_types() = std::move(record);
-    };
     return run_import_kind(path, dry_run, args,
-                           one_record_per_file(read, append, ReportedIds::ChassisTypes));
+                           one_record_per_file(read, &user::v1::ImportRequest::add_chassis_types,
+                                               ReportedIds::ChassisTypes));
 }
 
 }  // namespace keldra::importer

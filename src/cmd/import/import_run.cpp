@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "apiclient/user_service_client.hpp"
+#include "cli/utf8_text.hpp"
 #include "cmd/import/change_report.hpp"
 #include "cmd/import/import_paths.hpp"
 #include "cmd/import/stderr_text.hpp"
-#include "cmd/import/utf8_text.hpp"
 #include "proto/user_calls.hpp"
 
 namespace keldra::importer {

@@ -1,5 +1,3 @@
-#include <utility>
-
 #include "cmd/import/import_kinds.hpp"
 #include "cmd/import/one_record_per_file.hpp"
 #include "cmd/import/readers/definition_readers.hpp"
@@ -10,11 +8,10 @@ Outcome import_lambda_trigger_types(const std::string& path, bool dry_run, const
     const auto read = [](std::string_view bytes) {
         return definitions::parse_lambda_trigger_type(bytes);
     };
-    const auto append = [](user::v1::ImportRequest& request, user::v1::LambdaTriggerType&& record) {
-        *request.add_lambda_trigger_types() = std::move(record);
-    };
-    return run_import_kind(path, dry_run, args,
-                           one_record_per_file(read, append, ReportedIds::LambdaTriggerTypes));
+    return run_import_kind(
+        path, dry_run, args,
+        one_record_per_file(read, &user::v1::ImportRequest::add_lambda_trigger_types,
+                            ReportedIds::LambdaTriggerTypes));
 }
 
 }  // namespace keldra::importer

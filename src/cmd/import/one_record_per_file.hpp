@@ -11,16 +11,17 @@
 
 namespace keldra::importer {
 
-// `reader`: bytes -> Result<Record>; `append`: (ImportRequest&, Record&&) -> void.
-template <class Reader, class Append>
-ImportKindRun one_record_per_file(Reader reader, Append append, ReportedIds ids) {
+// `reader`: bytes -> Result<Record>; `add`: the request's adder of the kind's list.
+template <class Reader, class Record>
+ImportKindRun one_record_per_file(Reader reader, Record* (user::v1::ImportRequest::*add)(),
+                                  ReportedIds ids) {
     ImportKindRun kind;
-    kind.read = [reader, append](const WalkEntry& entry, std::string_view shown,
-                                 user::v1::ImportRequest& request) -> Outcome {
+    kind.read = [reader, add](const WalkEntry& entry, std::string_view shown,
+                              user::v1::ImportRequest& request) -> Outcome {
         KELDRA_TRY(std::string bytes, read_file_bytes(entry.path));
         auto record = reader(bytes);
         if (!record.ok()) return err(name_file(std::move(record).error(), shown));
-        append(request, std::move(record).value());
+        *(request.*add)() = std::move(record).value();
         return ok();
     };
     kind.report = [ids](const user::v1::ImportResponse& response) {

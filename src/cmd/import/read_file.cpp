@@ -5,7 +5,7 @@
 #include <unistd.h>
 #include <cerrno>
 
-#include "proto/utf8.hpp"
+#include "cli/utf8_text.hpp"
 
 namespace keldra::importer {
 namespace {
@@ -53,7 +53,7 @@ Result<std::string> read_file_bytes(const std::string& path) {
 
 Result<std::string> read_file_text(const std::string& path) {
     KELDRA_TRY(std::string bytes, read_file_bytes(path));
-    if (!proto::is_valid_utf8(bytes)) return err(AnyError(OsError{EILSEQ}));
+    if (!is_valid_utf8(bytes)) return err(AnyError(OsError{EILSEQ}));
     return bytes;
 }
 

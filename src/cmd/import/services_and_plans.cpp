@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "cli/utf8_text.hpp"
 #include "cmd/import/import_kinds.hpp"
 #include "cmd/import/import_paths.hpp"
 #include "cmd/import/import_run.hpp"
@@ -9,7 +10,6 @@
 #include "cmd/import/readers/definition_readers.hpp"
 #include "cmd/import/response_report.hpp"
 #include "cmd/import/stderr_text.hpp"
-#include "cmd/import/utf8_text.hpp"
 #include "markdown/markdown.hpp"
 
 namespace keldra::importer {

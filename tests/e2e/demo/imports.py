@@ -1,13 +1,9 @@
 """The demo service's Import: remembers every record it was sent, so an id it has not seen is
 reported as added and one it has seen as updated. A dry run is answered the same way but
 changes nothing."""
-import importlib.util
-import subprocess
-import tempfile
 import threading
-from pathlib import Path
 
-ROOT = Path(__file__).resolve().parents[3]
+from demo.records import pb
 
 # request list -> id list of the response sections
 LISTS = {
@@ -18,19 +14,6 @@ LISTS = {
     "plans": "plan_ids",
     "lambda_trigger_types": "lambda_trigger_type_ids",
 }
-
-
-def _load_records():
-    """user_pb2, compiled from the project's own user.proto."""
-    proto_dir = ROOT / "proto"
-    with tempfile.TemporaryDirectory(prefix="keldra-demo-pb-") as out:
-        subprocess.run(["protoc", f"-I{proto_dir}", f"--python_out={out}",
-                        str(proto_dir / "keldra" / "user" / "v1" / "user.proto")], check=True)
-        spec = importlib.util.spec_from_file_location(
-            "user_pb2", Path(out) / "keldra" / "user" / "v1" / "user_pb2.py")
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
-    return module
 
 
 class Catalogue:
@@ -59,7 +42,7 @@ class Catalogue:
         ).SerializeToString()
 
 
-_catalogue = Catalogue(_load_records())
+_catalogue = Catalogue(pb)
 
 
 def import_handler(request: bytes, context) -> bytes:
