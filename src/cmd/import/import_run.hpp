@@ -4,9 +4,11 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "cli/args.hpp"
 #include "cmd/import/definition_walk.hpp"
+#include "cmd/import/read_file.hpp"
 #include "error/any_error.hpp"
 #include "keldra/user/v1/user.pb.h"
 
@@ -28,5 +30,16 @@ Outcome run_import_kind(const std::string& path, bool dry_run, const Args& args,
 
 // The error of a reader, with the file it came from named in its message.
 AnyError name_file(AnyError error, std::string_view shown);
+
+// The file at `path` read whole and turned into a record by `reader` (bytes -> Result<Record>);
+// a reader's error names the file as `shown`.
+template <class Reader>
+auto read_definition(const std::string& path, std::string_view shown, Reader reader)
+    -> decltype(reader(std::string_view())) {
+    KELDRA_TRY(std::string bytes, read_file_bytes(path));
+    auto record = reader(std::string_view(bytes));
+    if (!record.ok()) return err(name_file(std::move(record).error(), shown));
+    return record;
+}
 
 }  // namespace keldra::importer

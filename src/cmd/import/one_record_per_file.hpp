@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "cmd/import/import_run.hpp"
-#include "cmd/import/read_file.hpp"
 #include "cmd/import/response_report.hpp"
 
 namespace keldra::importer {
@@ -18,10 +17,8 @@ ImportKindRun one_record_per_file(Reader reader, Record* (user::v1::ImportReques
     ImportKindRun kind;
     kind.read = [reader, add](const WalkEntry& entry, std::string_view shown,
                               user::v1::ImportRequest& request) -> Outcome {
-        KELDRA_TRY(std::string bytes, read_file_bytes(entry.path));
-        auto record = reader(bytes);
-        if (!record.ok()) return err(name_file(std::move(record).error(), shown));
-        *(request.*add)() = std::move(record).value();
+        KELDRA_TRY(auto record, read_definition(entry.path, shown, reader));
+        *(request.*add)() = std::move(record);
         return ok();
     };
     kind.report = [ids](const user::v1::ImportResponse& response) {

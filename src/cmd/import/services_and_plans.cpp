@@ -36,10 +36,8 @@ Outcome apply_long_description(const std::string& service_path, Service& service
 
 Outcome read_service(const WalkEntry& entry, std::string_view shown, const std::string& root,
                      ImportRequest& request) {
-    KELDRA_TRY(std::string bytes, read_file_bytes(entry.path));
-    auto parsed = definitions::parse_service(bytes);
-    if (!parsed.ok()) return err(name_file(std::move(parsed).error(), shown));
-    Service service = std::move(parsed).value();
+    const auto parse = [](std::string_view bytes) { return definitions::parse_service(bytes); };
+    KELDRA_TRY(Service service, read_definition(entry.path, shown, parse));
     KELDRA_TRY_VOID(apply_long_description(entry.path, service));
     const std::string plans_dir = join_path(parent_path(entry.path), "plans");
     KELDRA_TRY(std::vector<Plan> plans, read_plans(plans_dir, service, root));
@@ -68,12 +66,12 @@ Result<std::vector<Plan>> read_plans(const std::string& plans_dir, const Service
                                      const std::string& root) {
     DefinitionWalk walk(plans_dir);
     std::vector<Plan> plans;
+    const auto parse = [&service](std::string_view bytes) {
+        return definitions::parse_plan(bytes, service);
+    };
     while (auto entry = walk.next()) {
-        KELDRA_TRY(std::string bytes, read_file_bytes(entry->path));
-        auto plan = definitions::parse_plan(bytes, service);
-        if (!plan.ok())
-            return err(name_file(std::move(plan).error(), shown_path(entry->path, root)));
-        plans.push_back(std::move(plan).value());
+        KELDRA_TRY(Plan plan, read_definition(entry->path, shown_path(entry->path, root), parse));
+        plans.push_back(std::move(plan));
     }
     if (plans.empty()) write_stderr("No json or yaml files found\n");
     return plans;
