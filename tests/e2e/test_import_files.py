@@ -53,8 +53,9 @@ def test_accepted_file(cli, fake_service, pb, tmp_path, name, kind, content, che
     assert check(received(fake_service, pb))
 
 
+# Files of the wrong shape: the error names the file and the key.
 # (name, kind, file content, text the error holds)
-REJECTED = [
+WRONG_SHAPE = [
     ("bare number id", "chassis-types", "id: 123\n", "id"),
     ("null manufacturer", "chassis-types", "manufacturer:\n", "manufacturer"),
     ("quoted capacity", "chassis-types", 'capabilities:\n  deviceCapacity: "8"\n',
@@ -62,33 +63,48 @@ REJECTED = [
     ("visible yes", "services-and-plans", "visible: yes\n", "visible"),
     ("top level not a mapping", "device-types", "- a\n- b\n", ""),
     ("document-start marker only", "hat-types", "---\n", ""),
-    ("empty file", "chassis-types", "", "EOF while parsing a value"),
-    ("comments only", "chassis-types", "# nothing\n", "EOF while parsing a value"),
+]
+
+# The YAML reader's own errors pass up with their exact text.
+# (name, kind, file content, diagnostic prefix of the error)
+UNREADABLE = [
+    ("empty file", "chassis-types", "", 'Error("EOF while parsing a value"'),
+    ("comments only", "chassis-types", "# nothing\n", 'Error("EOF while parsing a value"'),
     ("two documents", "chassis-types", 'id: "a"\n---\nid: "b"\n',
-     "deserializing from YAML containing more than one document is not supported"),
-    ("syntax error", "chassis-types", "id: [unclosed\n", ""),
+     'Error("deserializing from YAML containing more than one document is not supported"'),
+    ("syntax error", "chassis-types", "id: [unclosed\n", "Error("),
     ("nesting bomb", "chassis-types", "a: " + "[" * 100000 + "]" * 100000 + "\n",
-     "recursion limit exceeded"),
+     'Error("recursion limit exceeded"'),
     ("alias bomb", "chassis-types",
      'a: &a ["lol","lol","lol","lol","lol","lol","lol","lol","lol"]\n'
      + "".join(f"{chr(98 + i)}: &{chr(98 + i)} [{','.join(['*' + chr(97 + i)] * 9)}]\n"
                for i in range(9)),
-     "repetition limit exceeded"),
-    ("neither utf-8 nor utf-16", "chassis-types", b'id: "\xff\xfe\xfd"\n', ""),
+     'Error("repetition limit exceeded"'),
+    ("neither utf-8 nor utf-16", "chassis-types", b'id: "\xff\xfe\xfd"\n', "Error("),
 ]
 
 
-@pytest.mark.parametrize("name,kind,content,holds", REJECTED, ids=[c[0] for c in REJECTED])
-def test_rejected_file_ends_before_anything_is_sent(cli, fake_service, tmp_path, name, kind,
-                                                   content, holds):
-    r = import_one(cli, fake_service, tmp_path, kind, content, name="sub/bad.yaml")
+def assert_ended_before_sending(r, fake_service):
     assert r.status == 1
     assert r.stdout == ""
     assert r.stderr.startswith("Error: ") and r.stderr.endswith("\n")
     assert r.stderr.count("\n") == 1, "nothing but the error"
+    assert fake_service.calls == []
+
+
+@pytest.mark.parametrize("name,kind,content,holds", WRONG_SHAPE, ids=[c[0] for c in WRONG_SHAPE])
+def test_file_of_wrong_shape_is_named(cli, fake_service, tmp_path, name, kind, content, holds):
+    r = import_one(cli, fake_service, tmp_path, kind, content, name="sub/bad.yaml")
+    assert_ended_before_sending(r, fake_service)
     assert "sub/bad.yaml" in r.stderr, "the error names the file"
     assert holds in r.stderr
-    assert fake_service.calls == []
+
+
+@pytest.mark.parametrize("name,kind,content,begins", UNREADABLE, ids=[c[0] for c in UNREADABLE])
+def test_yaml_error_passes_up_unchanged(cli, fake_service, tmp_path, name, kind, content, begins):
+    r = import_one(cli, fake_service, tmp_path, kind, content, name="sub/bad.yaml")
+    assert_ended_before_sending(r, fake_service)
+    assert r.stderr.startswith("Error: " + begins), r.stderr
 
 
 def test_one_bad_file_among_good_ones_stops_everything(cli, fake_service, tmp_path):
@@ -98,5 +114,5 @@ def test_one_bad_file_among_good_ones_stops_everything(cli, fake_service, tmp_pa
     r = run_import(cli, "chassis-types", root, service=fake_service)
     assert r.status == 1
     assert "Found files" not in r.stderr
-    assert "bad.json" in r.stderr
+    assert r.stderr.startswith('Error: Error(')
     assert fake_service.calls == []

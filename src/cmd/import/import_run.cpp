@@ -26,19 +26,6 @@ std::optional<WalkEntry> next_accepted(DefinitionWalk& walk, const ImportKindRun
 
 }  // namespace
 
-AnyError name_file(AnyError error, std::string_view shown) {
-    const std::string prefix = std::string(shown) + ": ";
-    if (const auto* yaml = error.get<YamlError>()) {
-        YamlError named = *yaml;
-        named.message = prefix + named.message;
-        return named;
-    }
-    if (const auto* message = error.get<MessageError>()) {
-        return MessageError{prefix + message->message};
-    }
-    return error;
-}
-
 Outcome run_import_kind(const std::string& path, bool dry_run, const Args& args,
                         const ImportKindRun& kind) {
     // Everything local comes first, so a bad file ends the run before anything is sent.

@@ -28,18 +28,14 @@ struct ImportKindRun {
 Outcome run_import_kind(const std::string& path, bool dry_run, const Args& args,
                         const ImportKindRun& kind);
 
-// The error of a reader, with the file it came from named in its message.
-AnyError name_file(AnyError error, std::string_view shown);
-
-// The file at `path` read whole and turned into a record by `reader` (bytes -> Result<Record>);
-// a reader's error names the file as `shown`.
+// The file at `path` read whole and turned into a record by `reader` ((bytes, file) ->
+// Result<Record>). A file of the wrong shape is reported naming the file as `shown`; the YAML
+// reader's own errors pass up unchanged.
 template <class Reader>
 auto read_definition(const std::string& path, std::string_view shown, Reader reader)
-    -> decltype(reader(std::string_view())) {
+    -> decltype(reader(std::string_view(), std::string_view())) {
     KELDRA_TRY(std::string bytes, read_file_bytes(path));
-    auto record = reader(std::string_view(bytes));
-    if (!record.ok()) return err(name_file(std::move(record).error(), shown));
-    return record;
+    return reader(std::string_view(bytes), shown);
 }
 
 }  // namespace keldra::importer

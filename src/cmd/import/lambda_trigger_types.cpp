@@ -5,8 +5,8 @@
 namespace keldra::importer {
 
 Outcome import_lambda_trigger_types(const std::string& path, bool dry_run, const Args& args) {
-    const auto read = [](std::string_view bytes) {
-        return definitions::parse_lambda_trigger_type(bytes);
+    const auto read = [](std::string_view bytes, std::string_view file) {
+        return definitions::parse_lambda_trigger_type(bytes, file);
     };
     return run_import_kind(
         path, dry_run, args,

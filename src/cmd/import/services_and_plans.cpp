@@ -36,7 +36,9 @@ Outcome apply_long_description(const std::string& service_path, Service& service
 
 Outcome read_service(const WalkEntry& entry, std::string_view shown, const std::string& root,
                      ImportRequest& request) {
-    const auto parse = [](std::string_view bytes) { return definitions::parse_service(bytes); };
+    const auto parse = [](std::string_view bytes, std::string_view file) {
+        return definitions::parse_service(bytes, file);
+    };
     KELDRA_TRY(Service service, read_definition(entry.path, shown, parse));
     KELDRA_TRY_VOID(apply_long_description(entry.path, service));
     const std::string plans_dir = join_path(parent_path(entry.path), "plans");
@@ -66,8 +68,8 @@ Result<std::vector<Plan>> read_plans(const std::string& plans_dir, const Service
                                      const std::string& root) {
     DefinitionWalk walk(plans_dir);
     std::vector<Plan> plans;
-    const auto parse = [&service](std::string_view bytes) {
-        return definitions::parse_plan(bytes, service);
+    const auto parse = [&service](std::string_view bytes, std::string_view file) {
+        return definitions::parse_plan(bytes, service, file);
     };
     while (auto entry = walk.next()) {
         KELDRA_TRY(Plan plan, read_definition(entry->path, shown_path(entry->path, root), parse));
