@@ -57,6 +57,17 @@ def assert_failed_quietly(r, stderr):
     assert (r.status, r.stdout, r.stderr) == (1, "", stderr)
 
 
+@pytest.mark.parametrize("args", [
+    ["Systems", "list"],
+    ["Chassis", "-I", "c1", "setAssetTag", "t"],
+])
+def test_operations_use_the_configured_service_and_key(cli, fake_service, args):
+    cli.login_to(fake_service.url, "stored-key")
+    r = cli.run("redfishtool", *args)
+    assert r.status == 0
+    assert fake_service.calls[0].header("authorization") == "Bearer stored-key"
+
+
 # --- get ---------------------------------------------------------------------------------
 
 SYSTEM_S1 = (
