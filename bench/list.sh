@@ -10,7 +10,6 @@ cd "$(dirname "$0")/.."
 export KELDRA_CLI=${KELDRA_CLI:-$(pwd)/build/keldra-cli}
 [ -x "$KELDRA_CLI" ] || { echo "no keldra-cli at $KELDRA_CLI; build it first" >&2; exit 1; }
 exec /usr/bin/python3 - "${1:-15}" <<'PY'
-import importlib.util
 import os
 import statistics
 import subprocess
@@ -21,21 +20,11 @@ from pathlib import Path
 
 root = Path.cwd()
 sys.path.insert(0, str(root / "tests" / "e2e"))
+from demo.redfish import pb  # noqa: E402  (the records compiled from our user.proto)
 from fake_service import FakeService  # noqa: E402
 
 RUNS = int(sys.argv[1])
 SYSTEMS = 50_000
-
-
-def load_pb(out):
-    proto = root / "proto"
-    subprocess.run(["protoc", f"-I{proto}", f"--python_out={out}",
-                    str(proto / "keldra" / "user" / "v1" / "user.proto")], check=True)
-    spec = importlib.util.spec_from_file_location(
-        "user_pb2", Path(out) / "keldra" / "user" / "v1" / "user_pb2.py")
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
-    return module
 
 
 def reply(pb):
@@ -72,7 +61,6 @@ def series(argv, env=None):
 
 
 with tempfile.TemporaryDirectory(prefix="keldra-bench-") as tmp:
-    pb = load_pb(tmp)
     body = reply(pb)
     service = FakeService()
     try:

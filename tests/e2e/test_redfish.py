@@ -12,12 +12,23 @@ KINDS = {
 }
 
 
+def runner(cli, url):
+    def run(*args):
+        return cli.run("--api-key", "k", "--api-url", url, "redfishtool", *args)
+    return run
+
+
 @pytest.fixture
 def tool(cli, fake_service):
     """Runs `keldra-cli redfishtool ARGS` against the fake service."""
-    def run(*args):
-        return cli.run("--api-key", "k", "--api-url", fake_service.url, "redfishtool", *args)
-    return run
+    return runner(cli, fake_service.url)
+
+
+@pytest.fixture
+def offline_tool(cli):
+    """Runs `keldra-cli redfishtool ARGS` against a port where nothing listens: any attempt to
+    connect would end in a transport error instead of the operation's own message."""
+    return runner(cli, "http://127.0.0.1:1")
 
 
 def reply_with(pb, fake_service, kind, *records):
@@ -44,6 +55,17 @@ def only_call(pb, fake_service, request_type):
 
 def assert_failed_quietly(r, stderr):
     assert (r.status, r.stdout, r.stderr) == (1, "", stderr)
+
+
+@pytest.mark.parametrize("args", [
+    ["Systems", "list"],
+    ["Chassis", "-I", "c1", "setAssetTag", "t"],
+])
+def test_operations_use_the_configured_service_and_key(cli, fake_service, args):
+    cli.login_to(fake_service.url, "stored-key")
+    r = cli.run("redfishtool", *args)
+    assert r.status == 0
+    assert fake_service.calls[0].header("authorization") == "Bearer stored-key"
 
 
 # --- get ---------------------------------------------------------------------------------
@@ -158,13 +180,8 @@ def test_get_by_match_sends_one_string_eq_entry(tool, pb, fake_service, kind, ma
     (["get", "-M", "abc"], "Error: no colon-separated key-value pair provided\n"),
     (["get", "--Match="], "Error: no colon-separated key-value pair provided\n"),
 ])
-def test_get_filter_errors_come_before_configuration_and_connection(tool, cli, fake_service,
-                                                                   kind, args, message):
-    # A configuration that cannot be read would fail any command that reads it.
-    cli.config_path.mkdir(parents=True)
-    r = tool(kind, *args)
-    assert_failed_quietly(r, message)
-    assert fake_service.calls == []
+def test_get_filter_errors_come_before_any_connection(offline_tool, kind, args, message):
+    assert_failed_quietly(offline_tool(kind, *args), message)
 
 
 def test_get_id_wins_over_a_match_without_colon(tool, pb, fake_service):
@@ -344,11 +361,8 @@ def test_set_indicator_led(tool, pb, fake_service, value, name):
     (["setIndicatorLed", "ILED_Lit"], "Invalid indicator LED state\n"),
     (["setIndicatorLed", "Lit "], "Invalid indicator LED state\n"),
 ])
-def test_invalid_names_end_before_configuration_and_connection(tool, cli, fake_service, args,
-                                                               message):
-    cli.config_path.mkdir(parents=True)
-    assert_failed_quietly(tool("Systems", "-I", "s1", *args), message)
-    assert fake_service.calls == []
+def test_invalid_names_end_before_any_connection(offline_tool, args, message):
+    assert_failed_quietly(offline_tool("Systems", "-I", "s1", *args), message)
 
 
 @pytest.mark.parametrize("args", [
@@ -357,10 +371,8 @@ def test_invalid_names_end_before_configuration_and_connection(tool, cli, fake_s
     ["Systems", "setAssetTag", "t"],
     ["Chassis", "setAssetTag", "t"],
 ])
-def test_missing_id_is_reported_first(tool, cli, fake_service, args):
-    cli.config_path.mkdir(parents=True)
-    assert_failed_quietly(tool(*args), "An id arg is required\n")
-    assert fake_service.calls == []
+def test_missing_id_is_reported_first(offline_tool, args):
+    assert_failed_quietly(offline_tool(*args), "An id arg is required\n")
 
 
 @pytest.mark.parametrize("args, method", [

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "error/debug_text.hpp"
 #include "json/json_printer.hpp"
 
 namespace keldra::json {
@@ -17,8 +18,8 @@ struct BadText {
     std::size_t column;
 };
 
-std::ostream& operator<<(std::ostream& os, const BadText& c) {
-    return os << c.text;
+void PrintTo(const BadText& c, std::ostream* os) {
+    *os << debug_bytes(c.text);
 }
 
 class JsonReaderErrors : public ::testing::TestWithParam<BadText> {};
@@ -84,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"{\"a\":\"\\u12", "EOF while parsing a string", 1, 10},
         BadText{"{\"a\":1e999}", "number out of range", 1, 10},
         BadText{"{\"a\":1e99999999999}", "number out of range", 1, 17},
-        BadText{"{\"a\":@}", "expected value", 1, 6}));
+        BadText{"{\"a\":@}", "expected value", 1, 6}),
+    [](const ::testing::TestParamInfo<BadText>& info) { return std::to_string(info.index); });
 
 TEST(JsonReader, AcceptsNestingUpToTheLimit) {
     auto result = read_json_object(nested_arrays(126));

@@ -38,7 +38,8 @@ INSTANTIATE_TEST_SUITE_P(Table, MatchSplit,
                          ::testing::Values(MatchCase{"AssetTag:R1-07", "AssetTag", "R1-07"},
                                            MatchCase{"a:b:c", "a", "b"}, MatchCase{"a:", "a", ""},
                                            MatchCase{":b", "", "b"}, MatchCase{":", "", ""},
-                                           MatchCase{" A : b ", " A ", " b "}));
+                                           MatchCase{" A : b ", " A ", " b "}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 TEST(GetRequest, WithoutColonEndsWithItsMessage) {
     for (const char* value : {"abc", ""}) {
