@@ -32,7 +32,7 @@ Result<std::unique_ptr<grpc::Http2Connection>, TransportError> connect(const End
         return err(TransportError{"ConnectError(" + debug_quote("invalid URL, scheme is missing") +
                                   ")"});
     }
-    KELDRA_TRY(net::UniqueFd socket, net::tcp_connect(endpoint.host, endpoint.port));
+    KELDRA_TRY(os::UniqueFd socket, net::tcp_connect(endpoint.host, endpoint.port));
     std::unique_ptr<net::ByteStream> stream;
     if (endpoint.secure) {
         KELDRA_TRY(stream, net::tls_connect(std::move(socket), endpoint.host, *roots));

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "config/unique_fd.hpp"
+#include "os/unique_fd.hpp"
 
 namespace keldra::config {
 namespace {
@@ -61,14 +61,14 @@ class TempFile {
 // Makes the rename itself durable. Best effort: the new file is already in place, and a
 // file system that cannot sync a directory has nothing more to lose.
 void sync_directory(const std::string& dir) {
-    UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    os::UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (fd.valid()) ::fsync(fd.get());
 }
 
 }  // namespace
 
 Result<std::optional<std::string>> read_whole_file(const std::string& path) {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    os::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!fd.valid()) return err(AnyError::last_os_error());
     std::string contents;
     std::vector<char> buffer(64 * 1024);
@@ -102,7 +102,7 @@ Outcome create_dir_all(const std::string& dir, mode_t mode) {
 
 Outcome replace_file(const std::string& dir, const std::string& name, const std::string& contents) {
     std::string pattern = dir + (dir.ends_with('/') ? "" : "/") + "." + name + ".XXXXXX";
-    UniqueFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
+    os::UniqueFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
     if (!fd.valid()) return err(AnyError::last_os_error());
     TempFile temp(pattern);
     KELDRA_TRY_VOID(write_all(fd.get(), contents));

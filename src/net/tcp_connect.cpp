@@ -40,7 +40,7 @@ Result<AddrInfoList, TransportError> resolve(const std::string& host, std::uint1
 
 class TcpStream final : public ByteStream {
 public:
-    explicit TcpStream(UniqueFd socket) : socket_(std::move(socket)) {}
+    explicit TcpStream(os::UniqueFd socket) : socket_(std::move(socket)) {}
 
     int fd() const override { return socket_.get(); }
 
@@ -66,7 +66,7 @@ public:
     }
 
 private:
-    UniqueFd socket_;
+    os::UniqueFd socket_;
 };
 
 }  // namespace
@@ -75,11 +75,11 @@ TransportError os_transport_error(int error_number) {
     return TransportError{AnyError(OsError{error_number}).diagnostic()};
 }
 
-Result<UniqueFd, TransportError> tcp_connect(const std::string& host, std::uint16_t port) {
+Result<os::UniqueFd, TransportError> tcp_connect(const std::string& host, std::uint16_t port) {
     KELDRA_TRY(AddrInfoList list, resolve(host, port));
     int last_error = ECONNREFUSED;
     for (const addrinfo* a = list.get(); a != nullptr; a = a->ai_next) {
-        UniqueFd socket(::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol));
+        os::UniqueFd socket(::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol));
         if (!socket.valid()) {
             last_error = errno;
             continue;
@@ -98,7 +98,7 @@ Result<UniqueFd, TransportError> tcp_connect(const std::string& host, std::uint1
     return err(connect_error("tcp connect error", AnyError(OsError{last_error}).diagnostic()));
 }
 
-std::unique_ptr<ByteStream> tcp_stream(UniqueFd socket) {
+std::unique_ptr<ByteStream> tcp_stream(os::UniqueFd socket) {
     return std::make_unique<TcpStream>(std::move(socket));
 }
 

@@ -65,7 +65,7 @@ bool is_ip_address(const std::string& host) {
 
 class TlsStream final : public ByteStream {
 public:
-    TlsStream(UniqueFd socket, SslCtxPtr ctx, SslPtr ssl)
+    TlsStream(os::UniqueFd socket, SslCtxPtr ctx, SslPtr ssl)
         : socket_(std::move(socket)), ctx_(std::move(ctx)), ssl_(std::move(ssl)) {}
 
     int fd() const override { return socket_.get(); }
@@ -106,7 +106,7 @@ private:
         }
     }
 
-    UniqueFd socket_;  // declared first: closed after the SSL objects that use it are freed
+    os::UniqueFd socket_;  // declared first: closed after the SSL objects that use it are freed
     SslCtxPtr ctx_;
     SslPtr ssl_;
 };
@@ -161,7 +161,7 @@ Result<Unit, TransportError> handshake(SSL* ssl, int fd) {
 
 }  // namespace
 
-Result<std::unique_ptr<ByteStream>, TransportError> tls_connect(UniqueFd socket,
+Result<std::unique_ptr<ByteStream>, TransportError> tls_connect(os::UniqueFd socket,
                                                                 const std::string& host,
                                                                 const TrustedRoots& roots) {
     KELDRA_TRY(SslCtxPtr ctx, make_context(roots));

@@ -7,13 +7,13 @@
 #include "error/any_error.hpp"
 #include "net/byte_stream.hpp"
 #include "net/trusted_roots.hpp"
-#include "net/unique_fd.hpp"
+#include "os/unique_fd.hpp"
 
 namespace keldra::net {
 
 // Performs the handshake with `host` as the name to verify (and, unless it is an IP address,
 // to send as SNI), trusting only `roots`.
-Result<std::unique_ptr<ByteStream>, TransportError> tls_connect(UniqueFd socket,
+Result<std::unique_ptr<ByteStream>, TransportError> tls_connect(os::UniqueFd socket,
                                                                 const std::string& host,
                                                                 const TrustedRoots& roots);
 

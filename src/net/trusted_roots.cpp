@@ -13,7 +13,7 @@
 #include "error/debug_text.hpp"
 #include "net/byte_stream.hpp"
 #include "net/pem.hpp"
-#include "net/unique_fd.hpp"
+#include "os/unique_fd.hpp"
 
 namespace keldra::net {
 namespace {
@@ -30,7 +30,7 @@ constexpr std::array<const char*, 7> kBundlePaths = {
 };
 
 Result<std::string, TransportError> read_file(const std::string& path) {
-    UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    os::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (!file.valid()) return err(os_transport_error(errno));
     std::string content;
     char buffer[16384];

@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace keldra::net {
+namespace keldra::os {
 
 class UniqueFd {
 public:
@@ -25,12 +25,13 @@ public:
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
     void reset() {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = -1;
+        if (fd_ >= 0) ::close(std::exchange(fd_, -1));
     }
+    // Closes now and reports whether the close succeeded (a late write error shows up here).
+    bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
 
 private:
     int fd_ = -1;
 };
 
-}  // namespace keldra::net
+}  // namespace keldra::os
