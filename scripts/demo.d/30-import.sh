@@ -2,7 +2,7 @@
 # Imports the sample catalogue in scripts/demo-data into the demo service, one kind at a time,
 # then imports the chassis types once more: the second report shows updates instead of adds.
 set -euo pipefail
-data="$(cd "$(dirname "$0")/.." && pwd)/demo-data"
+data="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/demo-data"
 cli=${KELDRA_CLI:-keldra-cli}
 case $cli in */*) cli=$(realpath "$cli") ;; esac  # the script changes folder below
 : "${DEMO_URL:?DEMO_URL must name the demo service}"
@@ -13,7 +13,7 @@ show() {  # show ARGS...: prints the command, then runs it; the import reports o
     echo
 }
 
-[ -f "$HOME/.keldra/config" ] || show --api-url "$DEMO_URL" --api-key demo-key login
+show --api-url "$DEMO_URL" --api-key demo-key login
 cd "$data"
 
 show import chassis-types --dry-run chassis-types
