@@ -15,8 +15,7 @@ std::string encode(const google::protobuf::Message& record) {
     return record.SerializeAsString();
 }
 
-Result<Unit, grpc::Status> decode_into(google::protobuf::Message& record,
-                                       std::string_view bytes) {
+Result<Unit, grpc::Status> decode_into(google::protobuf::Message& record, std::string_view bytes) {
     quiet_protobuf();
     if (auto fault = check_wire(*record.GetDescriptor(), bytes)) {
         return err(grpc::Status::make(grpc::Code::Internal, std::move(*fault)));

@@ -30,13 +30,13 @@ Result<Response, grpc::Status> unary_call(Client& client, std::string_view metho
 
 template <UnaryCaller Client = apiclient::UserServiceClient>
 Result<user::v1::ImportResponse, grpc::Status> import(Client& client,
-                                                     const user::v1::ImportRequest& request) {
+                                                      const user::v1::ImportRequest& request) {
     return unary_call<user::v1::ImportResponse>(client, "Import", request);
 }
 
 template <UnaryCaller Client = apiclient::UserServiceClient>
 Result<user::v1::NoopResponse, grpc::Status> noop(Client& client,
-                                                 const user::v1::NoopRequest& request) {
+                                                  const user::v1::NoopRequest& request) {
     return unary_call<user::v1::NoopResponse>(client, "Noop", request);
 }
 

@@ -6,7 +6,9 @@
 namespace keldra::proto {
 namespace {
 
-bool is_continuation(std::uint8_t byte) { return (byte & 0xc0) == 0x80; }
+bool is_continuation(std::uint8_t byte) {
+    return (byte & 0xc0) == 0x80;
+}
 
 // Length of the well-formed sequence starting at text[i], or 0 when it is not one.
 std::size_t sequence_length(std::string_view text, std::size_t i) {

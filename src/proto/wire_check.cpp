@@ -17,15 +17,20 @@ WireType expected_wire_type(const FieldDescriptor& field) {
     switch (field.type()) {
         case FieldDescriptor::TYPE_DOUBLE:
         case FieldDescriptor::TYPE_FIXED64:
-        case FieldDescriptor::TYPE_SFIXED64: return WireType::SixtyFourBit;
+        case FieldDescriptor::TYPE_SFIXED64:
+            return WireType::SixtyFourBit;
         case FieldDescriptor::TYPE_FLOAT:
         case FieldDescriptor::TYPE_FIXED32:
-        case FieldDescriptor::TYPE_SFIXED32: return WireType::ThirtyTwoBit;
+        case FieldDescriptor::TYPE_SFIXED32:
+            return WireType::ThirtyTwoBit;
         case FieldDescriptor::TYPE_STRING:
         case FieldDescriptor::TYPE_BYTES:
-        case FieldDescriptor::TYPE_MESSAGE: return WireType::LengthDelimited;
-        case FieldDescriptor::TYPE_GROUP: return WireType::StartGroup;
-        default: return WireType::Varint;
+        case FieldDescriptor::TYPE_MESSAGE:
+            return WireType::LengthDelimited;
+        case FieldDescriptor::TYPE_GROUP:
+            return WireType::StartGroup;
+        default:
+            return WireType::Varint;
     }
 }
 
@@ -38,7 +43,7 @@ const std::string& path_name(const FieldDescriptor& field) {
 // `budget` counts the nesting levels still allowed, as the reference reader counts them: a
 // nested record or a skipped field needs at least one left.
 class Checker {
-public:
+  public:
     explicit Checker(std::string_view bytes) : cursor_(bytes) {}
 
     Checked top_level(const Descriptor& record) {
@@ -49,7 +54,7 @@ public:
         return ok();
     }
 
-private:
+  private:
     Checked field(const Descriptor& record, Key key, int budget) {
         const FieldDescriptor* declared = record.FindFieldByNumber(static_cast<int>(key.number));
         if (declared == nullptr) return skip(key, budget);
@@ -78,19 +83,25 @@ private:
                 }
                 return ok();
             }
-            case FieldDescriptor::TYPE_MESSAGE: return nested(*field.message_type(), budget);
+            case FieldDescriptor::TYPE_MESSAGE:
+                return nested(*field.message_type(), budget);
             case FieldDescriptor::TYPE_GROUP:
                 return skip(Key{static_cast<std::uint32_t>(field.number()), wire_type}, budget);
-            default: return scalar(expected);
+            default:
+                return scalar(expected);
         }
     }
 
     Checked scalar(WireType type) {
         switch (type) {
-            case WireType::Varint: return discard(cursor_.varint());
-            case WireType::SixtyFourBit: return discard(cursor_.take(8));
-            case WireType::ThirtyTwoBit: return discard(cursor_.take(4));
-            default: return discard(cursor_.length_delimited());
+            case WireType::Varint:
+                return discard(cursor_.varint());
+            case WireType::SixtyFourBit:
+                return discard(cursor_.take(8));
+            case WireType::ThirtyTwoBit:
+                return discard(cursor_.take(4));
+            default:
+                return discard(cursor_.length_delimited());
         }
     }
 
@@ -116,9 +127,12 @@ private:
     Checked skip(Key key, int budget) {
         if (budget == 0) return decode_error("recursion limit reached");
         switch (key.wire_type) {
-            case WireType::StartGroup: return skip_group(key.number, budget - 1);
-            case WireType::EndGroup: return decode_error("unexpected end group tag");
-            default: return scalar(key.wire_type);
+            case WireType::StartGroup:
+                return skip_group(key.number, budget - 1);
+            case WireType::EndGroup:
+                return decode_error("unexpected end group tag");
+            default:
+                return scalar(key.wire_type);
         }
     }
 

@@ -4,12 +4,18 @@ namespace keldra::proto {
 
 std::string_view wire_type_name(WireType type) {
     switch (type) {
-        case WireType::Varint: return "Varint";
-        case WireType::SixtyFourBit: return "SixtyFourBit";
-        case WireType::LengthDelimited: return "LengthDelimited";
-        case WireType::StartGroup: return "StartGroup";
-        case WireType::EndGroup: return "EndGroup";
-        case WireType::ThirtyTwoBit: return "ThirtyTwoBit";
+        case WireType::Varint:
+            return "Varint";
+        case WireType::SixtyFourBit:
+            return "SixtyFourBit";
+        case WireType::LengthDelimited:
+            return "LengthDelimited";
+        case WireType::StartGroup:
+            return "StartGroup";
+        case WireType::EndGroup:
+            return "EndGroup";
+        case WireType::ThirtyTwoBit:
+            return "ThirtyTwoBit";
     }
     return "Unknown";
 }

@@ -49,7 +49,7 @@ struct Key {
 // fields read on into the enclosing bytes and the overrun shows only when the record ends, so
 // the errors come out in the same order as the reference reader reports them.
 class WireCursor {
-public:
+  public:
     explicit WireCursor(std::string_view bytes) : bytes_(bytes) {}
 
     std::size_t remaining() const { return bytes_.size() - pos_; }
@@ -62,7 +62,7 @@ public:
     // A length varint and that many bytes.
     Decoded<std::string_view> length_delimited();
 
-private:
+  private:
     std::string_view bytes_;
     std::size_t pos_ = 0;
 };
