@@ -128,12 +128,22 @@ def http_error(r: Responder, http_status: int, body: bytes = b"not grpc\n"):
     r.send_data(body, end_stream=True)
 
 
+def _close_listener(listener: socket.socket):
+    # shutdown() wakes the thread blocked in accept(); close() alone would not.
+    try:
+        listener.shutdown(socket.SHUT_RDWR)
+    except OSError:
+        pass
+    listener.close()
+
+
 class _Connection:
     def __init__(self, sock: socket.socket, server: "H2Server"):
         self.sock = sock
         self.server = server
         self.h2 = h2.connection.H2Connection(
-            config=h2.config.H2Configuration(client_side=False, header_encoding=None))
+            config=h2.config.H2Configuration(client_side=False, header_encoding=None,
+                                             validate_inbound_headers=False))
         self.open = {}
         self.ready: List[Request] = []
 
@@ -179,6 +189,8 @@ class _Connection:
     def serve(self):
         try:
             self.h2.initiate_connection()
+            if self.server.greet is not None:
+                self.server.greet(self.h2)
             self.flush()
             while True:
                 self.pump()
@@ -192,11 +204,17 @@ class _Connection:
 
 
 class H2Server:
-    """Serves HTTP/2 on 127.0.0.1; with `certs`, over TLS offering the ALPN names `alpn`."""
+    """Serves HTTP/2 on 127.0.0.1; with `certs`, over TLS selecting from the ALPN names `alpn`
+    (none in common: no protocol selected)."""
 
     def __init__(self, handler: Callable[[Responder], None], certs: Optional[Certs] = None,
-                 alpn: Sequence[str] = ("h2",)):
+                 alpn: Sequence[str] = ("h2",),
+                 greet: Optional[Callable[[h2.connection.H2Connection], None]] = None):
+        """`greet` runs on every new connection before the server's SETTINGS go out; frames it
+        queues leave together with them."""
         self.handler = handler
+        self.greet = greet
+        self.server_names: List[Optional[str]] = []  # SNI of each TLS handshake
         self._lock = threading.Lock()
         self._requests: List[Request] = []
         self._tls = None
@@ -205,6 +223,7 @@ class H2Server:
             self._tls.load_cert_chain(certs.cert_file, certs.key_file)
             if alpn:
                 self._tls.set_alpn_protocols(list(alpn))
+            self._tls.sni_callback = lambda sock, name, ctx: self.server_names.append(name)
         self._listener = socket.socket()
         self._listener.bind(("127.0.0.1", 0))
         self._listener.listen(16)
@@ -246,7 +265,7 @@ class H2Server:
         _Connection(sock, self).serve()
 
     def stop(self):
-        self._listener.close()
+        _close_listener(self._listener)
         with self._lock:
             socks = list(self._socks)
         for s in socks:
@@ -285,5 +304,5 @@ class RawServer:
                     pass
 
     def stop(self):
-        self._listener.close()
+        _close_listener(self._listener)
         self._thread.join(timeout=5)

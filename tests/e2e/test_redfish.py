@@ -375,3 +375,19 @@ def test_failed_write_prints_no_confirmation(tool, fake_service, args, method):
     assert (r.status, r.stdout) == (1, "")
     assert r.stderr.startswith("Error: Status { code: PermissionDenied, message: \"denied\"")
     assert r.stderr.count("\n") == 1
+
+
+# --- replies that do not read --------------------------------------------------------------
+
+@pytest.mark.parametrize("kind, record, path", [
+    ("Chassis", b"\x68\x01", "Chassis.depth_mm: RedfishFindChassesResponse.chasses"),
+    ("Systems", b"\x0a\x01\xff", "ComputerSystem.id: RedfishFindSystemsResponse.computer_systems"),
+])
+@pytest.mark.parametrize("operation", [["-I", "x", "get"], ["list"]])
+def test_reply_that_does_not_read_prints_nothing(tool, fake_service, kind, record, path,
+                                                 operation):
+    fake_service.script(KINDS[kind]["method"], reply=b"\x0a" + bytes([len(record)]) + record)
+    r = tool(kind, *operation)
+    assert (r.status, r.stdout) == (1, "")
+    assert r.stderr.startswith(
+        f'Error: Status {{ code: Internal, message: "failed to decode Protobuf message: {path}: ')

@@ -172,5 +172,16 @@ std::string case_name(const ::testing::TestParamInfo<EncodingCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Import, Encoding, ::testing::ValuesIn(kImportCases), case_name);
 INSTANTIATE_TEST_SUITE_P(Redfish, Encoding, ::testing::ValuesIn(kRedfishCases), case_name);
 
+// libprotobuf reports a text that is not UTF-8 on standard error; this program's output must
+// hold only its own lines, and the bytes still go out as given.
+TEST(EncodingQuiet, TextNotUtf8IsWrittenWithoutLogging) {
+    RedfishFindChassesRequest request;
+    request.set_id("\xff");
+    ::testing::internal::CaptureStderr();
+    const std::string bytes = encode(request);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(to_hex(bytes), "1a 01 ff");
+}
+
 }  // namespace
 }  // namespace keldra::proto

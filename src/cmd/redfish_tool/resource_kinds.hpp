@@ -3,6 +3,8 @@
 // written once over these traits.
 #include <string_view>
 
+#include "cmd/redfish_tool/collection_document.hpp"
+#include "cmd/redfish_tool/member_summaries.hpp"
 #include "json/redfish_resources.hpp"
 #include "keldra/user/v1/user.pb.h"
 #include "proto/user_calls.hpp"
@@ -17,9 +19,9 @@ struct ChassisKind {
     using SetAssetTagResponse = user::v1::RedfishSetChassisAssetTagResponse;
 
     static constexpr std::string_view resource_header = "# Chassis Resource:\n";
-    static constexpr std::string_view member_prefix = "/redfish/v1/Chassis/";
-    static constexpr std::string_view collection_name = "Chassis Collection";
-    static constexpr std::string_view collection_path = "/redfish/v1/Chassis";
+    static constexpr CollectionNames collection{"/redfish/v1/Chassis/", "Chassis Collection",
+                                                "/redfish/v1/Chassis"};
+    static constexpr std::string_view find_method = "RedfishFindChasses";
 
     template <class Client>
     static auto find(Client& client, const FindRequest& request) {
@@ -30,6 +32,10 @@ struct ChassisKind {
         return proto::redfish_set_chassis_asset_tag(client, request);
     }
     static auto& records(FindResponse& reply) { return *reply.mutable_chasses(); }
+    static SummaryLayout summary_layout() {
+        return {FindResponse::descriptor(), FindResponse::kChassesFieldNumber,
+                Record::kIdFieldNumber, Record::kAssetTagFieldNumber};
+    }
     static Result<nlohmann::json> document(Record record) {
         return json::chassis_resource(std::move(record));
     }
@@ -43,9 +49,9 @@ struct SystemsKind {
     using SetAssetTagResponse = user::v1::RedfishSetSystemAssetTagResponse;
 
     static constexpr std::string_view resource_header = "# Systems Resource:\n";
-    static constexpr std::string_view member_prefix = "/redfish/v1/Systems/";
-    static constexpr std::string_view collection_name = "Computer System Collection";
-    static constexpr std::string_view collection_path = "/redfish/v1/Systems";
+    static constexpr CollectionNames collection{
+        "/redfish/v1/Systems/", "Computer System Collection", "/redfish/v1/Systems"};
+    static constexpr std::string_view find_method = "RedfishFindSystems";
 
     template <class Client>
     static auto find(Client& client, const FindRequest& request) {
@@ -56,6 +62,10 @@ struct SystemsKind {
         return proto::redfish_set_system_asset_tag(client, request);
     }
     static auto& records(FindResponse& reply) { return *reply.mutable_computer_systems(); }
+    static SummaryLayout summary_layout() {
+        return {FindResponse::descriptor(), FindResponse::kComputerSystemsFieldNumber,
+                Record::kIdFieldNumber, Record::kAssetTagFieldNumber};
+    }
     static Result<nlohmann::json> document(Record record) {
         return json::system_resource(std::move(record));
     }
