@@ -32,10 +32,7 @@ MALFORMED = [
     pytest.param(["redfishtool", "Systems", "-I", "s1", "setIndicatorLed", "Lit"],
                  "RedfishSetSystemIndicatorLED", b"\x2b\x08\x01", "invalid varint",
                  id="set-indicator-led"),
-    pytest.param(["login"], "Noop", b"\x0e", "invalid wire type value: 6", id="noop",
-                 marks=pytest.mark.xfail(
-                     reason="run_login sends Noop through client.call and skips the decoding; "
-                            "it should call proto::noop")),
+    pytest.param(["login"], "Noop", b"\x0e", "invalid wire type value: 6", id="noop"),
 ]
 
 

@@ -10,7 +10,7 @@ import pytest
 import yaml
 
 from conftest import Cli
-from fake_service import FakeService, path_of
+from fake_service import FakeService, padding_message, path_of
 from h2_server import H2Server, grpc_reply
 
 KEY = "k-123"
@@ -106,6 +106,14 @@ def test_ok_without_message_is_missing_response_message(cli, fake_service):
     assert not cli.config_path.exists()
 
 
+def test_reply_that_does_not_decode_is_internal(cli, fake_service):
+    fake_service.script("Noop", reply=b"\x08")  # a varint field cut short
+    r = cli.run("--api-key", KEY, "--api-url", fake_service.url, "login")
+    assert r.status == 1
+    assert r.stderr.startswith('Error: Status { code: Internal, message: "')
+    assert not cli.config_path.exists()
+
+
 def test_message_then_error_status_fails(cli, fake_service):
     fake_service.script("Noop", reply=b"", code=9, message="not now")
     r = cli.run("--api-key", KEY, "--api-url", fake_service.url, "login")
@@ -117,13 +125,13 @@ LIMIT = 4 * 1024 * 1024
 
 
 def test_reply_at_the_receive_limit_is_accepted(cli, fake_service):
-    fake_service.script("Noop", reply=bytes(LIMIT))
+    fake_service.script("Noop", reply=padding_message(LIMIT))
     r = cli.run("--api-key", KEY, "--api-url", fake_service.url, "login")
     assert r.status == 0, r.stderr[:300]
 
 
 def test_reply_over_the_receive_limit_is_out_of_range(cli, fake_service):
-    fake_service.script("Noop", reply=bytes(LIMIT + 1))
+    fake_service.script("Noop", reply=padding_message(LIMIT + 1))
     r = cli.run("--api-key", KEY, "--api-url", fake_service.url, "login")
     assert r.status == 1
     assert r.stderr == ('Error: Status { code: OutOfRange, message: "Error, message length too '

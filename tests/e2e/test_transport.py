@@ -3,7 +3,7 @@ kind of reply a gRPC server library would not send."""
 import h2.errors
 import pytest
 
-from fake_service import path_of
+from fake_service import padding_message, path_of
 from h2_server import (H2Server, RawServer, grpc_frame, grpc_reply, http_error, status_headers,
                        trailers_only)
 
@@ -101,7 +101,7 @@ def test_length_prefix_split_across_data_frames(cli, serve):
 
 def test_body_beyond_the_flow_control_window(cli, serve):
     # Three messages of 3 MiB: more than the client's window, so it must send WINDOW_UPDATE.
-    big = grpc_frame(bytes(3 * 1024 * 1024)) * 3
+    big = grpc_frame(padding_message(3 * 1024 * 1024)) * 3
 
     def handler(r):
         r.send_headers([(":status", "200"), ("content-type", "application/grpc")])
