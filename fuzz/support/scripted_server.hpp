@@ -1,0 +1,59 @@
+#pragma once
+// A server on an in-memory byte stream, for driving the HTTP/2 client session without a
+// socket: it sends an empty SETTINGS frame (a valid connection preface) on its own, then the
+// scripted reply in pieces of the given size, with nothing more for the client to read between
+// two pieces; when the reply runs out it closes the connection. What the client writes is
+// taken and not looked at.
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <span>
+#include <string_view>
+
+#include "net/byte_stream.hpp"
+
+namespace keldra::fuzz {
+
+class ScriptedServer final : public net::ByteStream {
+public:
+    ScriptedServer(std::string_view reply, std::size_t piece) : reply_(reply), piece_(piece) {}
+
+    int fd() const override { return -1; }  // never polled: input always counts as buffered
+    bool has_buffered_input() const override { return true; }
+
+    Result<net::Io, TransportError> read(std::span<char> buffer) override {
+        // The preface arrives alone, so the request goes out before any reply frame.
+        if (!preface_sent_) {
+            preface_sent_ = true;
+            pause_ = true;
+            return give(std::string_view("\0\0\0\x04\0\0\0\0\0", 9), buffer);
+        }
+        if (pause_) {
+            pause_ = false;
+            return net::Io::would_block();
+        }
+        if (reply_.empty()) return net::Io::closed();
+        pause_ = true;
+        const net::Io given = give(reply_.substr(0, std::min(piece_, reply_.size())), buffer);
+        reply_.remove_prefix(given.bytes);
+        return given;
+    }
+
+    Result<net::Io, TransportError> write(std::string_view bytes) override {
+        return net::Io::done(bytes.size());
+    }
+
+private:
+    static net::Io give(std::string_view bytes, std::span<char> buffer) {
+        const std::size_t n = std::min(bytes.size(), buffer.size());
+        std::memcpy(buffer.data(), bytes.data(), n);
+        return net::Io::done(n);
+    }
+
+    std::string_view reply_;
+    std::size_t piece_;
+    bool preface_sent_ = false;
+    bool pause_ = false;
+};
+
+}  // namespace keldra::fuzz

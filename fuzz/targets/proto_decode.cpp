@@ -1,0 +1,61 @@
+// Every response record of the User service, read from arbitrary bytes as a reply would carry
+// them. The program's own wire check runs before libprotobuf: whatever it accepts must parse in
+// libprotobuf, and whatever it refuses must end in status Internal with a message of the
+// decode table.
+//
+// Known difference, reported to the owner of the wire check: keys and lengths written with more
+// than five varint bytes pass the check but libprotobuf refuses them, and the call then ends
+// with "failed to decode Protobuf message: invalid message". Until that is mended, this target
+// accepts that outcome only when the same message, written with shortest varints, does parse.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "keldra/user/v1/user.pb.h"
+#include "proto/codec.hpp"
+#include "support/canonical_wire.hpp"
+#include "support/check.hpp"
+#include "support/decode_message.hpp"
+
+namespace {
+
+namespace v1 = keldra::user::v1;
+
+template <class Response>
+void decode_as(std::string_view bytes) {
+    Response record;
+    const auto decoded = keldra::proto::decode_into(record, bytes);
+    if (decoded.ok()) {
+        Response reference;
+        FUZZ_CHECK(reference.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
+        return;
+    }
+    const keldra::grpc::Status& status = decoded.error();
+    FUZZ_CHECK(status.code == keldra::grpc::Code::Internal);
+    if (status.message == "failed to decode Protobuf message: invalid message") {
+        const auto canonical = keldra::fuzz::canonical_wire(*Response::descriptor(), bytes);
+        FUZZ_CHECK(canonical.has_value());
+        Response reference;
+        FUZZ_CHECK(reference.ParseFromString(*canonical));
+        return;
+    }
+    if (!keldra::fuzz::is_decode_message(*Response::descriptor(), status.message)) {
+        std::fprintf(stderr, "not a decode message: %s\n", status.message.c_str());
+        FUZZ_CHECK(false);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+    decode_as<v1::ImportResponse>(bytes);
+    decode_as<v1::NoopResponse>(bytes);
+    decode_as<v1::RedfishFindChassesResponse>(bytes);
+    decode_as<v1::RedfishFindSystemsResponse>(bytes);
+    decode_as<v1::RedfishResetSystemResponse>(bytes);
+    decode_as<v1::RedfishSetChassisAssetTagResponse>(bytes);
+    decode_as<v1::RedfishSetSystemAssetTagResponse>(bytes);
+    decode_as<v1::RedfishSetSystemIndicatorLEDResponse>(bytes);
+    return 0;
+}

@@ -1,0 +1,104 @@
+// Inputs the fuzz targets (fuzz/targets/) found to break a parser, kept as unit tests once each
+// finding is mended. A test named DISABLED_ waits for its fix; the comment says what fails.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "../../fuzz/support/scripted_server.hpp"
+#include "grpc/http2_connection.hpp"
+#include "grpc/unary_call.hpp"
+#include "keldra/user/v1/user.pb.h"
+#include "proto/codec.hpp"
+#include "proto_hex.hpp"
+
+namespace keldra {
+namespace {
+
+using proto::testing::from_hex;
+namespace v1 = user::v1;
+
+// The wire format lets a key or a length take up to ten varint bytes; libprotobuf refuses more
+// than five, so the wire check passes these bodies and the parse behind it fails with
+// "failed to decode Protobuf message: invalid message", a message the decode table does not
+// have. Waits for the decoder to hand libprotobuf shortest varints (fuzz target proto_decode).
+struct OverlongVarintCase {
+    const char* name;
+    const char* hex;
+    bool dry_run;
+    bool adds_present;
+};
+
+class OverlongVarint : public ::testing::TestWithParam<OverlongVarintCase> {};
+
+TEST_P(OverlongVarint, DISABLED_ReadsLikeItsShortestForm) {
+    const auto decoded = proto::decode<v1::ImportResponse>(from_hex(GetParam().hex));
+    ASSERT_TRUE(decoded.ok()) << decoded.error().message;
+    EXPECT_EQ(decoded->dry_run(), GetParam().dry_run);
+    EXPECT_EQ(decoded->has_adds(), GetParam().adds_present);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FuzzFindings, OverlongVarint,
+    ::testing::Values(
+        // `adds` (12) with its length 0 written in seven bytes
+        OverlongVarintCase{"length_7_bytes", "12 80 80 80 80 80 80 00", false, true},
+        OverlongVarintCase{"length_6_bytes", "12 80 80 80 80 80 00", false, true},
+        // the key of `dry_run` (08) written in six bytes, then the value 1
+        OverlongVarintCase{"key_6_bytes", "88 80 80 80 80 00 01", true, false},
+        OverlongVarintCase{"key_10_bytes", "88 80 80 80 80 80 80 80 80 00 01", true, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// One HTTP/2 frame on stream `stream`.
+std::string frame(std::uint8_t type, std::uint8_t flags, std::uint32_t stream,
+                  const std::string& payload) {
+    std::string out;
+    for (int shift = 16; shift >= 0; shift -= 8) out += static_cast<char>(payload.size() >> shift);
+    out += static_cast<char>(type);
+    out += static_cast<char>(flags);
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(stream >> shift);
+    return out + payload;
+}
+
+// An HPACK integer with an `prefix_bits` prefix, the high bits of its first byte from `first`.
+std::string hpack_int(std::size_t n, int prefix_bits, std::uint8_t first) {
+    const std::size_t max = (std::size_t{1} << prefix_bits) - 1;
+    if (n < max) return std::string(1, static_cast<char>(first | n));
+    std::string out(1, static_cast<char>(first | max));
+    for (n -= max; n >= 128; n >>= 7) out += static_cast<char>((n & 0x7f) | 0x80);
+    return out + static_cast<char>(n);
+}
+
+Result<std::string, grpc::Status> call_against(const std::string& reply) {
+    auto connection = grpc::Http2Connection::start(
+        std::make_unique<fuzz::ScriptedServer>(reply, reply.size()));
+    if (!connection.ok()) return err(grpc::Status::make(grpc::Code::Unavailable, "no preface"));
+    grpc::CallHead head{"http", "127.0.0.1:1", "/keldra.user.v1.User/Noop", "test", {}};
+    return grpc::unary_call(**connection, head, "");
+}
+
+// HPACK lets each one-byte reference to the dynamic table repeat a 4000-byte header, and the
+// reply collector keeps every header entry without limit: a 20 KB reply head became 80 MB of
+// metadata, and a header block of eight frames (as many as nghttp2 lets through) about 500 MB.
+// Waits for a bound on the reply's header list (fuzz target http2_reply; the reference client
+// refuses header lists above 16 MiB).
+TEST(FuzzFindings, DISABLED_HeaderListAmplifiedByHpackIsRefused) {
+    const std::string value(4000, 'v');
+    std::string block = "\x88";  // :status 200
+    block += '\x40' + hpack_int(1, 7, 0) + "x" + hpack_int(value.size(), 7, 0) + value;
+    block += std::string(20000, '\xbe');  // the new entry, 20000 times
+    // HEADERS, then CONTINUATION frames, each within the 16384-byte frame limit
+    std::string reply = frame(4, 1, 0, "");  // SETTINGS ACK
+    for (std::size_t at = 0; at < block.size(); at += 16000) {
+        const bool last = at + 16000 >= block.size();
+        reply += frame(at == 0 ? 1 : 9, last ? 4 : 0, 1, block.substr(at, 16000));
+    }
+    reply += frame(0, 0, 1, std::string(5, '\0'));  // one empty message
+    reply += frame(1, 5, 1, std::string("\x00\x0bgrpc-status\x01" "0", 15));  // trailers
+    const auto outcome = call_against(reply);
+    EXPECT_FALSE(outcome.ok()) << "the call took a header list of 80 MB";
+}
+
+}  // namespace
+}  // namespace keldra
