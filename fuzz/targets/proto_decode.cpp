@@ -13,7 +13,7 @@
 
 #include "keldra/user/v1/user.pb.h"
 #include "proto/codec.hpp"
-#include "support/canonical_wire.hpp"
+#include "proto/canonical_wire.hpp"
 #include "support/check.hpp"
 #include "support/decode_message.hpp"
 
@@ -33,7 +33,7 @@ void decode_as(std::string_view bytes) {
     const keldra::grpc::Status& status = decoded.error();
     FUZZ_CHECK(status.code == keldra::grpc::Code::Internal);
     if (status.message == "failed to decode Protobuf message: invalid message") {
-        const auto canonical = keldra::fuzz::canonical_wire(*Response::descriptor(), bytes);
+        const auto canonical = keldra::proto::canonical_wire(*Response::descriptor(), bytes);
         FUZZ_CHECK(canonical.has_value());
         Response reference;
         FUZZ_CHECK(reference.ParseFromString(*canonical));

@@ -15,7 +15,7 @@
 #include "json/json_printer.hpp"
 #include "json/json_reader.hpp"
 #include "proto/codec.hpp"
-#include "support/canonical_wire.hpp"
+#include "proto/canonical_wire.hpp"
 #include "support/check.hpp"
 #include "support/json_messages.hpp"
 #include "support/strict_equal.hpp"
@@ -73,7 +73,7 @@ void reply_as(std::string_view bytes) {
     // five varint bytes pass the wire check and then fail in libprotobuf.
     if (!full.ok() && full.error().message == "failed to decode Protobuf message: invalid message") {
         const auto canonical =
-            keldra::fuzz::canonical_wire(*Kind::FindResponse::descriptor(), bytes);
+            keldra::proto::canonical_wire(*Kind::FindResponse::descriptor(), bytes);
         FUZZ_CHECK(canonical.has_value());
         FUZZ_CHECK(keldra::proto::decode<typename Kind::FindResponse>(*canonical).ok());
         return;

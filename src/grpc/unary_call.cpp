@@ -1,6 +1,8 @@
 #include "grpc/unary_call.hpp"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <optional>
 
 #include "grpc/code_mapping.hpp"
@@ -26,6 +28,11 @@ Status transport_status(Code code, std::string message, std::string source) {
     return status;
 }
 
+// HPACK lets a one-byte reference repeat a long header, so a small reply can unfold into a
+// huge header list; past this many bytes (names, values and 32 per entry, as HTTP/2 counts
+// them) the reply is refused instead of kept.
+constexpr std::size_t kMaxHeaderListBytes = 16 * 1024 * 1024;
+
 // Collects the reply of the call's stream as nghttp2 reports it.
 class ReplyCollector final : public StreamObserver {
 public:
@@ -35,6 +42,15 @@ public:
     }
 
     void on_header(std::string_view name, std::string_view value) override {
+        header_bytes_ += name.size() + value.size() + 32;
+        if (header_bytes_ > kMaxHeaderListBytes) {
+            if (!failure_) {
+                failure_ = Status::make(Code::Internal,
+                                        "The reply's header list exceeds " +
+                                            std::to_string(kMaxHeaderListBytes) + " bytes");
+            }
+            return;
+        }
         if (!in_trailers_ && name == ":status") {
             head_.http_status = parse_http_status(value);
             return;
@@ -109,6 +125,7 @@ private:
     bool ended_ = false;
     bool closed_ = false;
     std::uint32_t close_code_ = 0;
+    std::size_t header_bytes_ = 0;
     std::optional<Status> failure_;
 };
 

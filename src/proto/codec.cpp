@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <limits>
 
+#include "proto/canonical_wire.hpp"
 #include "proto/quiet_protobuf.hpp"
 #include "proto/wire_check.hpp"
 
@@ -15,14 +16,25 @@ std::string encode(const google::protobuf::Message& record) {
     return record.SerializeAsString();
 }
 
+namespace {
+
+bool parse(google::protobuf::Message& record, std::string_view bytes) {
+    const bool fits = bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max());
+    return fits && record.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()));
+}
+
+}  // namespace
+
 Result<Unit, grpc::Status> decode_into(google::protobuf::Message& record, std::string_view bytes) {
     quiet_protobuf();
     if (auto fault = check_wire(*record.GetDescriptor(), bytes)) {
         return err(grpc::Status::make(grpc::Code::Internal, std::move(*fault)));
     }
-    // The check accepts nothing that libprotobuf refuses; this guards against that changing.
-    const bool fits = bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max());
-    if (!fits || !record.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) {
+    if (parse(record, bytes)) return ok();
+    // Keys and lengths longer than five varint bytes are valid on the wire, but libprotobuf
+    // refuses them; the same message in shortest form reads alike.
+    const auto canonical = canonical_wire(*record.GetDescriptor(), bytes);
+    if (!canonical || !parse(record, *canonical)) {
         record.Clear();
         return err(grpc::Status::make(grpc::Code::Internal,
                                       "failed to decode Protobuf message: invalid message"));

@@ -1,5 +1,5 @@
 // Inputs the fuzz targets (fuzz/targets/) found to break a parser, kept as unit tests once each
-// finding is mended. A test named DISABLED_ waits for its fix; the comment says what fails.
+// finding is mended; the comment over each says what used to fail.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -22,7 +22,7 @@ namespace v1 = user::v1;
 // The wire format lets a key or a length take up to ten varint bytes; libprotobuf refuses more
 // than five, so the wire check passes these bodies and the parse behind it fails with
 // "failed to decode Protobuf message: invalid message", a message the decode table does not
-// have. Waits for the decoder to hand libprotobuf shortest varints (fuzz target proto_decode).
+// have. The decoder now hands libprotobuf their shortest form (fuzz target proto_decode).
 struct OverlongVarintCase {
     const char* name;
     const char* hex;
@@ -32,7 +32,7 @@ struct OverlongVarintCase {
 
 class OverlongVarint : public ::testing::TestWithParam<OverlongVarintCase> {};
 
-TEST_P(OverlongVarint, DISABLED_ReadsLikeItsShortestForm) {
+TEST_P(OverlongVarint, ReadsLikeItsShortestForm) {
     const auto decoded = proto::decode<v1::ImportResponse>(from_hex(GetParam().hex));
     ASSERT_TRUE(decoded.ok()) << decoded.error().message;
     EXPECT_EQ(decoded->dry_run(), GetParam().dry_run);
@@ -81,9 +81,8 @@ Result<std::string, grpc::Status> call_against(const std::string& reply) {
 // HPACK lets each one-byte reference to the dynamic table repeat a 4000-byte header, and the
 // reply collector keeps every header entry without limit: a 20 KB reply head became 80 MB of
 // metadata, and a header block of eight frames (as many as nghttp2 lets through) about 500 MB.
-// Waits for a bound on the reply's header list (fuzz target http2_reply; the reference client
-// refuses header lists above 16 MiB).
-TEST(FuzzFindings, DISABLED_HeaderListAmplifiedByHpackIsRefused) {
+// The reply is refused once its header list passes 16 MiB.
+TEST(FuzzFindings, HeaderListAmplifiedByHpackIsRefused) {
     const std::string value(4000, 'v');
     std::string block = "\x88";  // :status 200
     block += '\x40' + hpack_int(1, 7, 0) + "x" + hpack_int(value.size(), 7, 0) + value;

@@ -1,16 +1,14 @@
-#include "support/canonical_wire.hpp"
+#include "proto/canonical_wire.hpp"
 
 #include <google/protobuf/descriptor.h>
 
 #include "proto/wire_format.hpp"
 
-namespace keldra::fuzz {
+namespace keldra::proto {
 namespace {
 
 using google::protobuf::Descriptor;
 using google::protobuf::FieldDescriptor;
-using proto::WireCursor;
-using proto::WireType;
 
 void put_varint(std::string& out, std::uint64_t value) {
     while (value >= 0x80) {
@@ -86,4 +84,4 @@ std::optional<std::string> canonical_wire(const Descriptor& record, std::string_
     return out;
 }
 
-}  // namespace keldra::fuzz
+}  // namespace keldra::proto
