@@ -1,0 +1,24 @@
+#pragma once
+// Ids for headings, so that a long description can be linked into by section.
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+namespace keldra::markdown {
+
+// The slug of a heading's plain text: ASCII letters lower-cased, each whitespace character turned
+// into '-', other ASCII punctuation except '-' and '_' dropped, bytes of non-ASCII characters
+// kept.
+std::string slug(std::string_view text);
+
+// Hands out ids that are unique within one document: a repeated slug gets the first free suffix
+// "-1", "-2", ...
+class HeadingIds {
+  public:
+    std::string next(std::string_view heading_text);
+
+  private:
+    std::unordered_set<std::string> used_;
+};
+
+}  // namespace keldra::markdown

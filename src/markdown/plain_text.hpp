@@ -1,0 +1,13 @@
+#pragma once
+// The readable text under a node, for heading ids and image alt texts.
+#include <string>
+
+#include <cmark.h>
+
+namespace keldra::markdown {
+
+// Concatenates the text and inline code below `node`; line breaks count as one space and markup
+// (inline HTML included) adds nothing.
+std::string plain_text(cmark_node* node);
+
+}  // namespace keldra::markdown
