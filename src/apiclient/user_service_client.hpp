@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "apiclient/settings.hpp"
 #include "cli/args.hpp"
 #include "error/any_error.hpp"
 #include "grpc/status.hpp"
@@ -31,8 +32,7 @@ private:
     Args args_;
 };
 
-Result<std::string> get_api_key(const Args& args);
-Result<std::string> get_api_url(const Args& args);
+// Resolves the URL, connects the channel and wraps it with auth_interceptor.
 Result<UserServiceClient> new_user_service_client(const Args& args);
 
 }  // namespace keldra::apiclient

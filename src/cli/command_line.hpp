@@ -2,9 +2,13 @@
 // The parsed command line and the top-level grammar.
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include "cli/args.hpp"
+#include "cli/grammar.hpp"
+#include "cli/matches.hpp"
+#include "cli/parse_exit.hpp"
 #include "cmd/import/import_command.hpp"
 #include "cmd/redfish_tool/redfish_tool_command.hpp"
 #include "error/result.hpp"
@@ -27,15 +31,16 @@ struct CommandLine {
     bool operator==(const CommandLine&) const = default;
 };
 
-// Help, version, a usage error or a missing subcommand: what to write, where, and the exit status.
-// The parser never writes itself; main does, so a second parse writes nothing.
-struct ParseExit {
-    enum class Stream { Stdout, Stderr };
-    Stream stream = Stream::Stderr;
-    std::string text;  // complete, including the final "\n"
-    int status = 1;
-};
-
+// Builds the grammar and parses `args` (the first is the program path) afresh on every call.
+// Returns an equal CommandLine every time and writes nothing: help, version, usage errors and a
+// missing subcommand come back as the ParseExit for main to write.
 Result<CommandLine, ParseExit> parse_command_line(const Args& args);
+
+// The top level: --api-key, --api-url and the four subcommands.
+cli::Level top_level_grammar();
+// Adds import, login, logout and redfishtool to the top level, each with its version.
+cli::Level define_subcommands(cli::Level top);
+// The Command for the subcommand `name` chosen at the top level; none for any other name.
+std::optional<Command> parse_command(std::string_view name, const cli::Matches& matches);
 
 }  // namespace keldra

@@ -70,3 +70,55 @@ def cli(tmp_path) -> Cli:
     home = tmp_path / "home"
     home.mkdir()
     return Cli(home)
+
+
+# --- Peers: the scripted fake service, plain and TLS, and the protocol records -------------
+
+def _login_to(self, url: str, key: str) -> Path:
+    """Writes a configuration file holding `key` and `url` into this HOME."""
+    self.config_path.parent.mkdir(parents=True, exist_ok=True)
+    self.config_path.write_text(f"api_key: {key}\napi_url: {url}\n")
+    return self.config_path
+
+
+Cli.login_to = _login_to
+
+
+@pytest.fixture
+def fake_service():
+    from fake_service import FakeService
+    service = FakeService()
+    yield service
+    service.stop()
+
+
+@pytest.fixture(scope="session")
+def test_certs(tmp_path_factory):
+    """A CA and a server certificate for 127.0.0.1 and localhost."""
+    from tls import make_certs
+    return make_certs(tmp_path_factory.mktemp("certs"))
+
+
+@pytest.fixture
+def tls_service(test_certs):
+    """The fake service over TLS; `.ca_file` is the CA to trust (e.g. via SSL_CERT_FILE)."""
+    from fake_service import FakeService
+    service = FakeService(tls=(test_certs.key_pem, test_certs.cert_pem))
+    service.ca_file = test_certs.ca_file
+    yield service
+    service.stop()
+
+
+@pytest.fixture(scope="session")
+def pb(tmp_path_factory):
+    """The module user_pb2 compiled from proto/keldra/user/v1/user.proto."""
+    import importlib.util
+    out = tmp_path_factory.mktemp("pb")
+    proto_dir = ROOT / "proto"
+    subprocess.run(["protoc", f"-I{proto_dir}", f"--python_out={out}",
+                    str(proto_dir / "keldra" / "user" / "v1" / "user.proto")], check=True)
+    spec = importlib.util.spec_from_file_location(
+        "user_pb2", out / "keldra" / "user" / "v1" / "user_pb2.py")
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module

@@ -1,0 +1,41 @@
+#include "apiclient/user_service_client.hpp"
+
+#include "apiclient/auth_interceptor.hpp"
+#include "apiclient/channel.hpp"
+#include "log/log.hpp"
+
+namespace keldra::apiclient {
+namespace {
+
+constexpr std::string_view kLogTarget = "keldra::apiclient::user_service_client";
+constexpr std::string_view kServicePath = "/keldra.user.v1.User/";
+
+}  // namespace
+
+UserServiceClient::UserServiceClient(std::unique_ptr<Channel> channel, Args args)
+    : channel_(std::move(channel)), args_(std::move(args)) {}
+UserServiceClient::~UserServiceClient() = default;
+UserServiceClient::UserServiceClient(UserServiceClient&&) noexcept = default;
+UserServiceClient& UserServiceClient::operator=(UserServiceClient&&) noexcept = default;
+
+CallResult UserServiceClient::call(std::string_view method, std::string_view request_bytes) {
+    if (!channel_->ready()) {
+        return err(grpc::Status::make(grpc::Code::Unknown,
+                                      "Service was not ready: " +
+                                          AnyError(TransportError{}).display()));
+    }
+    grpc::Metadata metadata;
+    KELDRA_TRY_VOID(auth_interceptor(args_, metadata));
+    std::string path(kServicePath);
+    path += method;
+    return channel_->unary(std::move(path), std::move(metadata), request_bytes);
+}
+
+Result<UserServiceClient> new_user_service_client(const Args& args) {
+    log::trace(kLogTarget, "new_user_service_client()");
+    KELDRA_TRY(std::string url, get_api_url(args));
+    KELDRA_TRY(std::unique_ptr<Channel> channel, new_channel(url));
+    return UserServiceClient(std::move(channel), args);
+}
+
+}  // namespace keldra::apiclient

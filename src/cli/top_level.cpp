@@ -1,0 +1,35 @@
+#include "cli/command_line.hpp"
+#include "cli/version.hpp"
+#include "cmd/import/import_args.hpp"
+#include "cmd/redfish_tool/redfish_tool_args.hpp"
+
+namespace keldra {
+
+cli::Level define_subcommands(cli::Level top) {
+    top.subcommands.push_back(import_subcommands(cli::Level{.name = "import", .version = kVersion}));
+    top.subcommands.push_back(cli::Level{.name = "login", .version = kVersion});
+    top.subcommands.push_back(cli::Level{.name = "logout", .version = kVersion});
+    top.subcommands.push_back(
+        redfish_tool_subcommands(cli::Level{.name = "redfishtool", .version = kVersion}));
+    return top;
+}
+
+cli::Level top_level_grammar() {
+    cli::Level top{.name = "keldra-cli"};
+    top.options.push_back({"api-key", "api-key", 0, "API Key used to authorize requests"});
+    top.options.push_back({"api-url", "api-url", 0, "Customize the API URL"});
+    top = define_subcommands(std::move(top));
+    top.subcommand_required_else_help = true;
+    top.version = kVersion;
+    return top;
+}
+
+std::optional<Command> parse_command(std::string_view name, const cli::Matches& matches) {
+    if (name == "redfishtool") return Command{parse_redfish_tool_args(matches)};
+    if (name == "import") return Command{parse_import_args(matches)};
+    if (name == "login") return Command{LoginCommand{}};
+    if (name == "logout") return Command{LogoutCommand{}};
+    return std::nullopt;
+}
+
+}  // namespace keldra

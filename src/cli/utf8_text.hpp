@@ -1,0 +1,12 @@
+#pragma once
+// UTF-8 checks for text that came from the operating system as bytes.
+#include <string>
+#include <string_view>
+
+namespace keldra {
+
+bool is_valid_utf8(std::string_view bytes);
+// The bytes as text, each invalid sequence replaced by U+FFFD.
+std::string utf8_lossy(std::string_view bytes);
+
+}  // namespace keldra

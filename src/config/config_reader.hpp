@@ -1,0 +1,14 @@
+#pragma once
+// Reads the configuration file's YAML into a Config.
+#include <optional>
+#include <string_view>
+
+#include "config/config.hpp"
+
+namespace keldra::config {
+
+// None when the text does not read as a Config: not exactly one YAML document, not a mapping,
+// no api_key, api_key or api_url named twice or holding a non-scalar.
+std::optional<Config> read_config(std::string_view yaml);
+
+}  // namespace keldra::config

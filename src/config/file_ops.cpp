@@ -1,0 +1,116 @@
+#include "config/file_ops.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <vector>
+
+#include "config/unique_fd.hpp"
+
+namespace keldra::config {
+namespace {
+
+AnyError os_error(int code) { return OsError{code}; }
+
+bool is_directory(const std::string& path) {
+    struct stat st{};
+    return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+std::string parent_of(const std::string& path) {
+    std::size_t end = path.size();
+    while (end > 1 && path[end - 1] == '/') --end;
+    const std::size_t slash = path.rfind('/', end - 1);
+    if (slash == std::string::npos) return "";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+Outcome write_all(int fd, const std::string& contents) {
+    std::size_t done = 0;
+    while (done < contents.size()) {
+        const ssize_t n = ::write(fd, contents.data() + done, contents.size() - done);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return err(AnyError::last_os_error());
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return ok();
+}
+
+// Removes the temporary file unless it was renamed into place.
+class TempFile {
+public:
+    explicit TempFile(std::string path) : path_(std::move(path)) {}
+    ~TempFile() {
+        if (!path_.empty()) ::unlink(path_.c_str());
+    }
+    TempFile(const TempFile&) = delete;
+    TempFile& operator=(const TempFile&) = delete;
+    const std::string& path() const { return path_; }
+    void release() { path_.clear(); }
+
+private:
+    std::string path_;
+};
+
+// Makes the rename itself durable. Best effort: the new file is already in place, and a
+// file system that cannot sync a directory has nothing more to lose.
+void sync_directory(const std::string& dir) {
+    UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.valid()) ::fsync(fd.get());
+}
+
+}  // namespace
+
+Result<std::optional<std::string>> read_whole_file(const std::string& path) {
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd.valid()) return err(AnyError::last_os_error());
+    std::string contents;
+    std::vector<char> buffer(64 * 1024);
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+        if (n == 0) break;
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return std::optional<std::string>{};
+        }
+        contents.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    return std::optional<std::string>{std::move(contents)};
+}
+
+Outcome create_dir_all(const std::string& dir, mode_t mode) {
+    if (dir.empty()) return err(os_error(ENOENT));
+    if (::mkdir(dir.c_str(), mode) == 0) return ok();
+    int code = errno;
+    if (code == ENOENT) {
+        const std::string parent = parent_of(dir);
+        if (parent.empty() || parent == dir) return err(os_error(code));
+        KELDRA_TRY_VOID(create_dir_all(parent, 0777));
+        if (::mkdir(dir.c_str(), mode) == 0) return ok();
+        code = errno;
+    }
+    // Someone else may have made it meanwhile; only a directory counts as done.
+    if (is_directory(dir)) return ok();
+    return err(os_error(code));
+}
+
+Outcome replace_file(const std::string& dir, const std::string& name, const std::string& contents) {
+    std::string pattern = dir + (dir.ends_with('/') ? "" : "/") + "." + name + ".XXXXXX";
+    UniqueFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
+    if (!fd.valid()) return err(AnyError::last_os_error());
+    TempFile temp(pattern);
+    KELDRA_TRY_VOID(write_all(fd.get(), contents));
+    if (::fsync(fd.get()) != 0) return err(AnyError::last_os_error());
+    if (!fd.close()) return err(AnyError::last_os_error());
+    const std::string target = dir + (dir.ends_with('/') ? "" : "/") + name;
+    if (::rename(temp.path().c_str(), target.c_str()) != 0) return err(AnyError::last_os_error());
+    temp.release();
+    sync_directory(dir);
+    return ok();
+}
+
+}  // namespace keldra::config

@@ -1,0 +1,51 @@
+#include "grpc/code_mapping.hpp"
+
+#include <array>
+#include <string_view>
+
+namespace keldra::grpc {
+namespace {
+
+constexpr std::array<std::string_view, 14> kHttp2ErrorNames = {
+    "NO_ERROR",        "PROTOCOL_ERROR",   "INTERNAL_ERROR",    "FLOW_CONTROL_ERROR",
+    "SETTINGS_TIMEOUT", "STREAM_CLOSED",   "FRAME_SIZE_ERROR",  "REFUSED_STREAM",
+    "CANCEL",          "COMPRESSION_ERROR", "CONNECT_ERROR",    "ENHANCE_YOUR_CALM",
+    "INADEQUATE_SECURITY", "HTTP_1_1_REQUIRED"};
+
+constexpr std::uint32_t kRefusedStream = 7;
+constexpr std::uint32_t kCancel = 8;
+constexpr std::uint32_t kEnhanceYourCalm = 11;
+constexpr std::uint32_t kInadequateSecurity = 12;
+
+}  // namespace
+
+Code code_for_http_status(int http_status) {
+    switch (http_status) {
+        case 400: return Code::Internal;
+        case 401: return Code::Unauthenticated;
+        case 403: return Code::PermissionDenied;
+        case 404: return Code::Unimplemented;
+        case 429:
+        case 502:
+        case 503:
+        case 504: return Code::Unavailable;
+        default: return Code::Unknown;
+    }
+}
+
+Code code_for_http2_error(std::uint32_t error_code) {
+    switch (error_code) {
+        case kRefusedStream: return Code::Unavailable;
+        case kCancel: return Code::Cancelled;
+        case kEnhanceYourCalm: return Code::ResourceExhausted;
+        case kInadequateSecurity: return Code::PermissionDenied;
+        default: return Code::Internal;
+    }
+}
+
+std::string http2_error_name(std::uint32_t error_code) {
+    if (error_code < kHttp2ErrorNames.size()) return std::string(kHttp2ErrorNames[error_code]);
+    return std::to_string(error_code);
+}
+
+}  // namespace keldra::grpc

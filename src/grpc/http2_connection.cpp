@@ -1,0 +1,247 @@
+#include "grpc/http2_connection.hpp"
+
+#include <nghttp2/nghttp2.h>
+#include <poll.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+#include "error/debug_text.hpp"
+
+namespace keldra::grpc {
+namespace {
+
+// Large enough for a whole message at the receive limit, so the server never waits for a
+// window update in the middle of one.
+constexpr std::int32_t kWindowSize = 8 * 1024 * 1024;
+// nghttp2's output is collected up to this size before it is written.
+constexpr std::size_t kWriteChunk = 64 * 1024;
+
+TransportError http2_error(std::string_view what) {
+    return TransportError{"Http2Error(" + debug_quote(what) + ")"};
+}
+
+TransportError closed_by_peer() {
+    return TransportError{"ConnectionClosed(" + debug_quote("the server closed the connection") +
+                          ")"};
+}
+
+}  // namespace
+
+// nghttp2 reports through C callbacks; these forward to the connection and its observer.
+struct Http2Connection::Callbacks {
+    static Http2Connection& self(void* user_data) {
+        return *static_cast<Http2Connection*>(user_data);
+    }
+    static StreamObserver* observer(void* user_data, std::int32_t stream_id) {
+        Http2Connection& c = self(user_data);
+        return stream_id == c.stream_id_ ? c.observer_ : nullptr;
+    }
+
+    static int begin_headers(nghttp2_session*, const nghttp2_frame* frame, void* user_data) {
+        if (auto* o = observer(user_data, frame->hd.stream_id)) o->on_headers_begin();
+        return 0;
+    }
+
+    static int header(nghttp2_session*, const nghttp2_frame* frame, const std::uint8_t* name,
+                      std::size_t name_length, const std::uint8_t* value,
+                      std::size_t value_length, std::uint8_t, void* user_data) {
+        if (auto* o = observer(user_data, frame->hd.stream_id)) {
+            o->on_header(std::string_view(reinterpret_cast<const char*>(name), name_length),
+                         std::string_view(reinterpret_cast<const char*>(value), value_length));
+        }
+        return 0;
+    }
+
+    static int frame_received(nghttp2_session*, const nghttp2_frame* frame, void* user_data) {
+        Http2Connection& c = self(user_data);
+        const bool end_stream = (frame->hd.flags & NGHTTP2_FLAG_END_STREAM) != 0;
+        switch (frame->hd.type) {
+            case NGHTTP2_SETTINGS:
+                if ((frame->hd.flags & NGHTTP2_FLAG_ACK) == 0) c.settings_received_ = true;
+                break;
+            case NGHTTP2_GOAWAY:
+                c.goaway_ = GoAway{frame->goaway.last_stream_id, frame->goaway.error_code};
+                break;
+            case NGHTTP2_HEADERS:
+                if (auto* o = observer(user_data, frame->hd.stream_id)) o->on_headers_end(end_stream);
+                break;
+            case NGHTTP2_DATA:
+                if (auto* o = observer(user_data, frame->hd.stream_id); o && end_stream) {
+                    o->on_data_end_stream();
+                }
+                break;
+            default: break;
+        }
+        return 0;
+    }
+
+    static int data_chunk(nghttp2_session*, std::uint8_t, std::int32_t stream_id,
+                          const std::uint8_t* data, std::size_t length, void* user_data) {
+        if (auto* o = observer(user_data, stream_id)) {
+            o->on_data(std::string_view(reinterpret_cast<const char*>(data), length));
+        }
+        return 0;
+    }
+
+    static int stream_closed(nghttp2_session*, std::int32_t stream_id, std::uint32_t error_code,
+                             void* user_data) {
+        if (auto* o = observer(user_data, stream_id)) {
+            Http2Connection& c = self(user_data);
+            c.observer_ = nullptr;
+            c.stream_id_ = -1;
+            o->on_close(error_code);
+        }
+        return 0;
+    }
+
+    static ssize_t read_body(nghttp2_session*, std::int32_t, std::uint8_t* buffer,
+                             std::size_t length, std::uint32_t* flags, nghttp2_data_source*,
+                             void* user_data) {
+        Http2Connection& c = self(user_data);
+        const std::size_t n = std::min(length, c.body_.size() - c.body_sent_);
+        std::memcpy(buffer, c.body_.data() + c.body_sent_, n);
+        c.body_sent_ += n;
+        if (c.body_sent_ == c.body_.size()) {
+            *flags |= NGHTTP2_DATA_FLAG_EOF;
+            c.body_.clear();
+            c.body_.shrink_to_fit();
+            c.body_sent_ = 0;
+        }
+        return static_cast<ssize_t>(n);
+    }
+};
+
+Http2Connection::Http2Connection(std::unique_ptr<net::ByteStream> stream)
+    : stream_(std::move(stream)) {}
+
+Http2Connection::~Http2Connection() { nghttp2_session_del(session_); }
+
+Result<std::unique_ptr<Http2Connection>, TransportError> Http2Connection::start(
+    std::unique_ptr<net::ByteStream> stream) {
+    std::unique_ptr<Http2Connection> c(new Http2Connection(std::move(stream)));
+    nghttp2_session_callbacks* callbacks = nullptr;
+    if (nghttp2_session_callbacks_new(&callbacks) != 0) return err(http2_error("out of memory"));
+    nghttp2_session_callbacks_set_on_begin_headers_callback(callbacks, Callbacks::begin_headers);
+    nghttp2_session_callbacks_set_on_header_callback(callbacks, Callbacks::header);
+    nghttp2_session_callbacks_set_on_frame_recv_callback(callbacks, Callbacks::frame_received);
+    nghttp2_session_callbacks_set_on_data_chunk_recv_callback(callbacks, Callbacks::data_chunk);
+    nghttp2_session_callbacks_set_on_stream_close_callback(callbacks, Callbacks::stream_closed);
+    const int rc = nghttp2_session_client_new(&c->session_, callbacks, c.get());
+    nghttp2_session_callbacks_del(callbacks);
+    if (rc != 0) return err(http2_error(nghttp2_strerror(rc)));
+
+    const std::array<nghttp2_settings_entry, 2> settings = {{
+        {NGHTTP2_SETTINGS_ENABLE_PUSH, 0},
+        {NGHTTP2_SETTINGS_INITIAL_WINDOW_SIZE, kWindowSize},
+    }};
+    nghttp2_submit_settings(c->session_, NGHTTP2_FLAG_NONE, settings.data(), settings.size());
+    nghttp2_session_set_local_window_size(c->session_, NGHTTP2_FLAG_NONE, 0, kWindowSize);
+    while (!c->settings_received_) KELDRA_TRY_VOID(c->turn());
+    return c;
+}
+
+bool Http2Connection::accepts_streams() {
+    if (!gone_ && !wait_and_read(0).ok()) return false;
+    return !gone_ && !goaway_;
+}
+
+Result<std::int32_t, TransportError> Http2Connection::open_stream(const HeaderList& headers,
+                                                                  std::string body,
+                                                                  StreamObserver* observer) {
+    std::vector<nghttp2_nv> nva;
+    nva.reserve(headers.size());
+    for (const auto& [name, value] : headers) {
+        nva.push_back({reinterpret_cast<std::uint8_t*>(const_cast<char*>(name.data())),
+                       reinterpret_cast<std::uint8_t*>(const_cast<char*>(value.data())),
+                       name.size(), value.size(), NGHTTP2_NV_FLAG_NONE});
+    }
+    body_ = std::move(body);
+    body_sent_ = 0;
+    nghttp2_data_provider provider{};
+    provider.read_callback = Callbacks::read_body;
+    const std::int32_t id =
+        nghttp2_submit_request(session_, nullptr, nva.data(), nva.size(), &provider, nullptr);
+    if (id < 0) return err(http2_error(nghttp2_strerror(id)));
+    stream_id_ = id;
+    observer_ = observer;
+    return id;
+}
+
+void Http2Connection::cancel_stream(std::int32_t stream_id) {
+    if (stream_id == stream_id_) {
+        observer_ = nullptr;
+        stream_id_ = -1;
+    }
+    nghttp2_submit_rst_stream(session_, NGHTTP2_FLAG_NONE, stream_id, NGHTTP2_CANCEL);
+    (void)flush();  // best effort: the call has its answer already
+}
+
+Result<Unit, TransportError> Http2Connection::turn() { return wait_and_read(-1); }
+
+Result<Unit, TransportError> Http2Connection::fail(TransportError cause) {
+    if (!gone_) gone_ = std::move(cause);
+    return err(*gone_);
+}
+
+Result<Unit, TransportError> Http2Connection::flush() {
+    while (true) {
+        if (out_sent_ == out_.size()) {
+            out_.clear();
+            out_sent_ = 0;
+            while (out_.size() < kWriteChunk) {
+                const std::uint8_t* data = nullptr;
+                const ssize_t n = nghttp2_session_mem_send(session_, &data);
+                if (n < 0) return fail(http2_error(nghttp2_strerror(static_cast<int>(n))));
+                if (n == 0) break;
+                out_.append(reinterpret_cast<const char*>(data), static_cast<std::size_t>(n));
+            }
+            if (out_.empty()) return ok();
+        }
+        KELDRA_TRY(net::Io io, stream_->write(std::string_view(out_).substr(out_sent_)));
+        if (io.state != net::Io::State::Done) return ok();  // poll for POLLOUT
+        out_sent_ += io.bytes;
+    }
+}
+
+Result<Unit, TransportError> Http2Connection::wait_and_read(int timeout_ms) {
+    if (gone_) return err(*gone_);
+    if (auto sent = flush(); !sent.ok()) return fail(std::move(sent).error());
+    if (!nghttp2_session_want_read(session_) && !nghttp2_session_want_write(session_)) {
+        return fail(goaway_ ? http2_error("the server sent GOAWAY") : closed_by_peer());
+    }
+    if (!stream_->has_buffered_input()) {
+        short events = POLLIN;
+        if (out_sent_ < out_.size()) events |= POLLOUT;
+        pollfd p{stream_->fd(), events, 0};
+        const int ready = ::poll(&p, 1, timeout_ms);
+        if (ready < 0) return errno == EINTR ? Result<Unit, TransportError>(ok())
+                                             : fail(net::os_transport_error(errno));
+        if (ready == 0) return ok();
+        if (p.revents & POLLOUT) {
+            if (auto sent = flush(); !sent.ok()) return fail(std::move(sent).error());
+        }
+        if ((p.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return ok();
+    }
+    return read_available();
+}
+
+Result<Unit, TransportError> Http2Connection::read_available() {
+    std::array<char, 16384> buffer;
+    while (true) {
+        auto io = stream_->read(buffer);
+        if (!io.ok()) return fail(std::move(io).error());
+        if (io->state == net::Io::State::WouldBlock) return ok();
+        if (io->state == net::Io::State::Closed) return fail(closed_by_peer());
+        const ssize_t rc = nghttp2_session_mem_recv(
+            session_, reinterpret_cast<const std::uint8_t*>(buffer.data()), io->bytes);
+        if (rc < 0) {
+            (void)flush();  // lets nghttp2's GOAWAY out, if it can
+            return fail(http2_error(nghttp2_strerror(static_cast<int>(rc))));
+        }
+    }
+}
+
+}  // namespace keldra::grpc

@@ -1,0 +1,22 @@
+#pragma once
+// What the header blocks of a finished gRPC reply say about the call's outcome.
+#include <optional>
+
+#include "error/result.hpp"
+#include "grpc/status.hpp"
+
+namespace keldra::grpc {
+
+struct ReplyHead {
+    int http_status = 0;
+    Metadata headers;                  // the response headers, pseudo-headers left out
+    std::optional<Metadata> trailers;  // absent for a trailers-only reply
+};
+
+// OK, or the status that ends the call: the grpc-status of the trailers or of a trailers-only
+// head, else one mapped from a non-200 HTTP status. Its message is percent-decoded, its details
+// come from grpc-status-details-bin, and the other entries of headers and trailers are its
+// metadata.
+Result<Unit, Status> reply_status(const ReplyHead& reply);
+
+}  // namespace keldra::grpc

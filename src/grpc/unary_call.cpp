@@ -1,0 +1,154 @@
+#include "grpc/unary_call.hpp"
+
+#include <cstdint>
+#include <optional>
+
+#include "grpc/code_mapping.hpp"
+#include "grpc/message_reader.hpp"
+#include "grpc/reply_status.hpp"
+
+namespace keldra::grpc {
+namespace {
+
+std::string length_prefixed(std::string_view message) {
+    const auto n = static_cast<std::uint32_t>(message.size());
+    std::string out;
+    out.reserve(5 + message.size());
+    out += '\0';  // not compressed
+    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((n >> shift) & 0xff);
+    out.append(message);
+    return out;
+}
+
+Status transport_status(Code code, std::string message, std::string source) {
+    Status status = Status::make(code, std::move(message));
+    status.source = std::move(source);
+    return status;
+}
+
+// Collects the reply of the call's stream as nghttp2 reports it.
+class ReplyCollector final : public StreamObserver {
+public:
+    void on_headers_begin() override {
+        in_trailers_ = head_done_;
+        if (in_trailers_ && !head_.trailers) head_.trailers.emplace();
+    }
+
+    void on_header(std::string_view name, std::string_view value) override {
+        if (!in_trailers_ && name == ":status") {
+            head_.http_status = parse_http_status(value);
+            return;
+        }
+        if (name.starts_with(':')) return;
+        (in_trailers_ ? *head_.trailers : head_.headers).emplace_back(name, value);
+    }
+
+    void on_headers_end(bool end_stream) override {
+        if (!in_trailers_) {
+            // An informational 1xx head is followed by the real one.
+            if (head_.http_status >= 100 && head_.http_status < 200) {
+                head_.headers.clear();
+            } else {
+                head_done_ = true;
+            }
+        }
+        if (end_stream) ended_ = true;
+    }
+
+    void on_data(std::string_view bytes) override {
+        // Only a 200 reply's body holds gRPC messages; another one is an error page.
+        if (failure_ || head_.http_status != 200) return;
+        if (auto fed = reader_.feed(bytes); !fed.ok()) failure_ = std::move(fed).error();
+    }
+
+    void on_data_end_stream() override { ended_ = true; }
+
+    void on_close(std::uint32_t error_code) override {
+        closed_ = true;
+        close_code_ = error_code;
+    }
+
+    bool closed() const { return closed_; }
+    const std::optional<Status>& failure() const { return failure_; }
+
+    Result<std::string, Status> outcome(const std::optional<GoAway>& goaway,
+                                        std::int32_t stream_id) {
+        if (failure_) return err(*failure_);
+        if (!ended_) return err(reset_status(goaway, stream_id));
+        KELDRA_TRY_VOID(reply_status(head_));
+        if (head_.http_status == 200) KELDRA_TRY_VOID(reader_.finish());
+        if (auto message = reader_.take_message()) return std::move(*message);
+        return err(Status::make(Code::Internal, "Missing response message."));
+    }
+
+private:
+    static int parse_http_status(std::string_view text) {
+        int value = 0;
+        for (char c : text) value = value * 10 + (c - '0');  // nghttp2 has checked the digits
+        return value;
+    }
+
+    Status reset_status(const std::optional<GoAway>& goaway, std::int32_t stream_id) const {
+        const std::string name = http2_error_name(close_code_);
+        if (goaway && goaway->last_stream_id < stream_id) {
+            return transport_status(
+                Code::Unavailable, "The server sent GOAWAY before it took the call",
+                "GoAway { error: " + http2_error_name(goaway->error_code) +
+                    ", last_stream_id: " + std::to_string(goaway->last_stream_id) + " }");
+        }
+        return transport_status(code_for_http2_error(close_code_),
+                                "The server reset the stream with " + name,
+                                "Reset { stream: " + std::to_string(stream_id) +
+                                    ", error: " + name + " }");
+    }
+
+    ReplyHead head_;
+    MessageReader reader_;
+    bool in_trailers_ = false;
+    bool head_done_ = false;
+    bool ended_ = false;
+    bool closed_ = false;
+    std::uint32_t close_code_ = 0;
+    std::optional<Status> failure_;
+};
+
+}  // namespace
+
+HeaderList request_headers(const CallHead& head) {
+    HeaderList headers = {
+        {":method", "POST"},
+        {":scheme", head.scheme},
+        {":path", head.path},
+        {":authority", head.authority},
+        {"content-type", "application/grpc"},
+        {"user-agent", head.user_agent},
+        {"te", "trailers"},
+    };
+    headers.insert(headers.end(), head.metadata.begin(), head.metadata.end());
+    return headers;
+}
+
+Result<std::string, Status> unary_call(Http2Connection& connection, const CallHead& head,
+                                       std::string_view message) {
+    ReplyCollector reply;
+    auto opened = connection.open_stream(request_headers(head), length_prefixed(message), &reply);
+    if (!opened.ok()) {
+        return err(transport_status(Code::Unavailable, "Could not start the call",
+                                    std::move(opened).error().cause));
+    }
+    const std::int32_t stream_id = *opened;
+    while (!reply.closed()) {
+        if (reply.failure()) {
+            connection.cancel_stream(stream_id);
+            return err(*reply.failure());
+        }
+        auto turned = connection.turn();
+        if (!turned.ok() && !reply.closed()) {
+            return err(transport_status(Code::Unavailable, "The connection was lost during the call",
+                                        std::move(turned).error().cause));
+        }
+    }
+    return reply.outcome(connection.goaway(), stream_id);
+}
+
+}  // namespace keldra::grpc

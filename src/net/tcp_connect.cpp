@@ -1,0 +1,105 @@
+#include "net/tcp_connect.hpp"
+
+#include <fcntl.h>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
+#include <cerrno>
+
+#include "error/debug_text.hpp"
+
+namespace keldra::net {
+namespace {
+
+struct AddrInfoFree {
+    void operator()(addrinfo* list) const { freeaddrinfo(list); }
+};
+using AddrInfoList = std::unique_ptr<addrinfo, AddrInfoFree>;
+
+TransportError connect_error(const std::string& what, const std::string& cause) {
+    return TransportError{"ConnectError(" + debug_quote(what) + ", " + cause + ")"};
+}
+
+Result<AddrInfoList, TransportError> resolve(const std::string& host, std::uint16_t port) {
+    addrinfo hints{};
+    hints.ai_family = AF_UNSPEC;
+    hints.ai_socktype = SOCK_STREAM;
+    hints.ai_protocol = IPPROTO_TCP;
+    addrinfo* list = nullptr;
+    const std::string service = std::to_string(port);
+    const int rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &list);
+    if (rc != 0) {
+        const std::string why = rc == EAI_SYSTEM ? AnyError(OsError{errno}).diagnostic()
+                                                 : debug_quote(gai_strerror(rc));
+        return err(connect_error("dns error", why));
+    }
+    return AddrInfoList(list);
+}
+
+class TcpStream final : public ByteStream {
+public:
+    explicit TcpStream(UniqueFd socket) : socket_(std::move(socket)) {}
+
+    int fd() const override { return socket_.get(); }
+
+    Result<Io, TransportError> read(std::span<char> buffer) override {
+        while (true) {
+            const ssize_t n = ::recv(socket_.get(), buffer.data(), buffer.size(), 0);
+            if (n > 0) return Io::done(static_cast<std::size_t>(n));
+            if (n == 0) return Io::closed();
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return Io::would_block();
+            return err(os_transport_error(errno));
+        }
+    }
+
+    Result<Io, TransportError> write(std::string_view bytes) override {
+        while (true) {
+            const ssize_t n = ::send(socket_.get(), bytes.data(), bytes.size(), MSG_NOSIGNAL);
+            if (n >= 0) return Io::done(static_cast<std::size_t>(n));
+            if (errno == EINTR) continue;
+            if (errno == EAGAIN || errno == EWOULDBLOCK) return Io::would_block();
+            return err(os_transport_error(errno));
+        }
+    }
+
+private:
+    UniqueFd socket_;
+};
+
+}  // namespace
+
+TransportError os_transport_error(int error_number) {
+    return TransportError{AnyError(OsError{error_number}).diagnostic()};
+}
+
+Result<UniqueFd, TransportError> tcp_connect(const std::string& host, std::uint16_t port) {
+    KELDRA_TRY(AddrInfoList list, resolve(host, port));
+    int last_error = ECONNREFUSED;
+    for (const addrinfo* a = list.get(); a != nullptr; a = a->ai_next) {
+        UniqueFd socket(::socket(a->ai_family, a->ai_socktype | SOCK_CLOEXEC, a->ai_protocol));
+        if (!socket.valid()) {
+            last_error = errno;
+            continue;
+        }
+        // Blocking, with the operating system's own time-out: we install no signal handler, so
+        // EINTR cannot interrupt it.
+        if (::connect(socket.get(), a->ai_addr, a->ai_addrlen) != 0) {
+            last_error = errno;
+            continue;
+        }
+        const int one = 1;
+        ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        ::fcntl(socket.get(), F_SETFL, ::fcntl(socket.get(), F_GETFL) | O_NONBLOCK);
+        return socket;
+    }
+    return err(connect_error("tcp connect error", AnyError(OsError{last_error}).diagnostic()));
+}
+
+std::unique_ptr<ByteStream> tcp_stream(UniqueFd socket) {
+    return std::make_unique<TcpStream>(std::move(socket));
+}
+
+}  // namespace keldra::net

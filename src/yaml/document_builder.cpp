@@ -1,0 +1,189 @@
+#include "yaml/document_builder.hpp"
+
+#include <algorithm>
+#include <cstring>
+#include <string_view>
+
+#include "yaml/core_schema.hpp"
+
+namespace keldra::yaml {
+namespace {
+
+using json = nlohmann::json;
+
+YamlError error_at(std::string message, const yaml_mark_t& mark) {
+    return YamlError{std::move(message), mark.line + 1, mark.column + 1};
+}
+
+std::string_view scalar_text(const yaml_event_t& e) {
+    return {reinterpret_cast<const char*>(e.data.scalar.value), e.data.scalar.length};
+}
+
+std::string anchor_of(const yaml_char_t* anchor) {
+    return anchor == nullptr ? std::string() : reinterpret_cast<const char*>(anchor);
+}
+
+std::optional<CoreTag> core_tag(std::string_view tag) {
+    if (tag == "!" || tag == YAML_STR_TAG) return CoreTag::Str;  // "!" marks a plain string
+    if (tag == YAML_NULL_TAG) return CoreTag::Null;
+    if (tag == YAML_BOOL_TAG) return CoreTag::Bool;
+    if (tag == YAML_INT_TAG) return CoreTag::Int;
+    if (tag == YAML_FLOAT_TAG) return CoreTag::Float;
+    return std::nullopt;
+}
+
+// "tag:yaml.org,2002:int" as it is written, "!!int".
+std::string short_tag(std::string_view tag) {
+    constexpr std::string_view kCore = "tag:yaml.org,2002:";
+    return tag.starts_with(kCore) ? "!!" + std::string(tag.substr(kCore.size())) : std::string(tag);
+}
+
+// Untagged (or unknown-tagged) scalars: plain ones by the core schema, quoted and block ones
+// always as strings; a core tag decides by itself.
+Result<json> scalar_value(const yaml_event_t& e) {
+    const std::string_view text = scalar_text(e);
+    const auto* tag = reinterpret_cast<const char*>(e.data.scalar.tag);
+    if (tag != nullptr) {
+        if (auto core = core_tag(tag)) {
+            if (auto value = resolve_tagged_scalar(*core, text)) return std::move(*value);
+            return err(
+                error_at("invalid value `" + std::string(text) + "` for tag " + short_tag(tag),
+                         e.start_mark));
+        }
+    }
+    if (e.data.scalar.style == YAML_PLAIN_SCALAR_STYLE) return resolve_plain_scalar(text);
+    return json(std::string(text));
+}
+
+YamlError not_a_key(const char* what, const yaml_mark_t& mark) {
+    return error_at(std::string("a ") + what + " cannot be a mapping key", mark);
+}
+
+}  // namespace
+
+Result<Unit> DocumentBuilder::add(const yaml_event_t& event) {
+    ++events_;
+    switch (event.type) {
+        case YAML_SEQUENCE_START_EVENT:
+            return open(event, json::array(), "sequence");
+        case YAML_MAPPING_START_EVENT:
+            return open(event, json::object(), "mapping");
+        case YAML_SEQUENCE_END_EVENT:
+        case YAML_MAPPING_END_EVENT:
+            return close();
+        case YAML_SCALAR_EVENT:
+            return scalar(event);
+        case YAML_ALIAS_EVENT:
+            return alias(event);
+        default:
+            return ok();
+    }
+}
+
+bool DocumentBuilder::expects_key() const {
+    return !open_.empty() && open_.back().value.is_object() && !open_.back().key;
+}
+
+Result<Unit> DocumentBuilder::open(const yaml_event_t& event, json value, const char* what) {
+    if (expects_key()) return err(not_a_key(what, event.start_mark));
+    if (open_.size() >= kMaxDepth)
+        return err(error_at("recursion limit exceeded", event.start_mark));
+    const auto* anchor = event.type == YAML_SEQUENCE_START_EVENT ? event.data.sequence_start.anchor
+                                                                 : event.data.mapping_start.anchor;
+    Open node{std::move(value), std::nullopt, anchor_of(anchor), nodes_++, 1};
+    if (!node.anchor.empty()) ++open_anchors_;
+    open_.push_back(std::move(node));
+    return ok();
+}
+
+Result<Unit> DocumentBuilder::close() {
+    Open node = std::move(open_.back());
+    open_.pop_back();
+    if (!node.anchor.empty()) {
+        --open_anchors_;
+        Anchored kept{node.value, std::nullopt, nodes_ - node.first_node, node.height};
+        KELDRA_TRY_VOID(remember(node.anchor, std::move(kept)));
+    }
+    place(std::move(node.value), node.height);
+    return ok();
+}
+
+Result<Unit> DocumentBuilder::scalar(const yaml_event_t& event) {
+    ++nodes_;
+    const std::string anchor = anchor_of(event.data.scalar.anchor);
+    if (expects_key()) {
+        open_.back().key = std::string(scalar_text(event));
+        if (!anchor.empty()) {
+            KELDRA_TRY(json value, scalar_value(event));
+            KELDRA_TRY_VOID(remember(anchor, {std::move(value), *open_.back().key, 1, 0}));
+        }
+        return ok();
+    }
+    KELDRA_TRY(json value, scalar_value(event));
+    if (!anchor.empty()) {
+        KELDRA_TRY_VOID(remember(anchor, {value, std::string(scalar_text(event)), 1, 0}));
+    }
+    place(std::move(value), 0);
+    return ok();
+}
+
+Result<Unit> DocumentBuilder::alias(const yaml_event_t& event) {
+    const std::string name = anchor_of(event.data.alias.anchor);
+    const yaml_mark_t& mark = event.start_mark;
+    // An alias inside the node it names would repeat without end.
+    if (open_anchors_ > 0 &&
+        std::any_of(open_.begin(), open_.end(), [&](const Open& o) { return o.anchor == name; })) {
+        return err(error_at("recursion limit exceeded", mark));
+    }
+    const auto found = anchors_.find(name);
+    if (found == anchors_.end()) return err(error_at("unknown anchor", mark));
+    const Anchored& target = found->second;
+    if (expects_key()) {
+        if (!target.scalar_text) {
+            return err(not_a_key(target.value.is_object() ? "mapping" : "sequence", mark));
+        }
+        open_.back().key = *target.scalar_text;
+        return ok();
+    }
+    if (open_.size() + target.height > kMaxDepth) {
+        return err(error_at("recursion limit exceeded", mark));
+    }
+    KELDRA_TRY_VOID(charge_repetition(target.nodes));
+    nodes_ += target.nodes;
+    place(target.value, target.height);
+    return ok();
+}
+
+// Keeps a copy for later aliases; the copy counts against the same allowance as repetition,
+// so that anchors nested in anchors cannot multiply memory either.
+Result<Unit> DocumentBuilder::remember(const std::string& anchor, Anchored node) {
+    KELDRA_TRY_VOID(charge_repetition(node.nodes));
+    anchors_.insert_or_assign(anchor, std::move(node));
+    return ok();
+}
+
+Result<Unit> DocumentBuilder::charge_repetition(std::size_t nodes) {
+    repeated_ += nodes;
+    if (repeated_ > kRepeatAllowance + kRepeatPerEvent * events_) {
+        return err(YamlError{"repetition limit exceeded", {}, {}});
+    }
+    return ok();
+}
+
+void DocumentBuilder::place(json value, std::size_t height) {
+    if (open_.empty()) {
+        root_ = std::move(value);
+        return;
+    }
+    Open& parent = open_.back();
+    parent.height = std::max(parent.height, height + 1);
+    if (parent.value.is_array()) {
+        parent.value.push_back(std::move(value));
+        return;
+    }
+    // A key given twice keeps the later value.
+    parent.value[std::move(*parent.key)] = std::move(value);
+    parent.key.reset();
+}
+
+}  // namespace keldra::yaml

@@ -1,0 +1,66 @@
+#pragma once
+// Builds the JSON value of one document from its parser events, with the nesting depth and the
+// growth through aliases both bounded, so hostile input fails fast and small.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include <yaml.h>
+#include <nlohmann/json.hpp>
+
+#include "error/any_error.hpp"
+
+namespace keldra::yaml {
+
+// Deepest nesting of sequences and mappings a document may have.
+inline constexpr std::size_t kMaxDepth = 128;
+// Aliases may add at most this many nodes, plus kRepeatPerEvent per event read so far.
+inline constexpr std::size_t kRepeatAllowance = 1 << 16;
+inline constexpr std::size_t kRepeatPerEvent = 16;
+
+class DocumentBuilder {
+  public:
+    // Takes one event of the document's content (between document start and end).
+    Result<Unit> add(const yaml_event_t& event);
+    // The finished value; only once the document's top node is complete.
+    bool complete() const { return root_.has_value(); }
+    nlohmann::json take() { return std::move(*root_); }
+
+  private:
+    // A sequence or mapping still being read.
+    struct Open {
+        nlohmann::json value;
+        std::optional<std::string> key;  // mapping: the key whose value comes next
+        std::string anchor;
+        std::size_t first_node = 0;
+        std::size_t height = 1;
+    };
+    // A finished node that aliases may repeat.
+    struct Anchored {
+        nlohmann::json value;
+        std::optional<std::string> scalar_text;  // its text when it was a scalar
+        std::size_t nodes = 1;
+        std::size_t height = 0;
+    };
+
+    Result<Unit> open(const yaml_event_t& event, nlohmann::json value, const char* what);
+    Result<Unit> close();
+    Result<Unit> scalar(const yaml_event_t& event);
+    Result<Unit> alias(const yaml_event_t& event);
+    Result<Unit> remember(const std::string& anchor, Anchored node);
+    Result<Unit> charge_repetition(std::size_t nodes);
+    void place(nlohmann::json value, std::size_t height);
+    bool expects_key() const;
+
+    std::vector<Open> open_;
+    std::unordered_map<std::string, Anchored> anchors_;
+    std::optional<nlohmann::json> root_;
+    std::size_t nodes_ = 0;
+    std::size_t events_ = 0;
+    std::size_t repeated_ = 0;
+    std::size_t open_anchors_ = 0;
+};
+
+}  // namespace keldra::yaml

@@ -1,0 +1,64 @@
+#include "yaml/yaml_reader.hpp"
+
+#include <string>
+
+#include "yaml/document_builder.hpp"
+#include "yaml/event_stream.hpp"
+#include "yaml/input_encoding.hpp"
+
+namespace keldra::yaml {
+namespace {
+
+YamlError without_place(const char* message) {
+    return YamlError{message, {}, {}};
+}
+
+// Only blanks and comments. Checked here because the parser refuses a tab at the start of a
+// line even where it is mere white space.
+bool holds_no_content(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    bool in_comment = false;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r') {
+            in_comment = false;
+        } else if (c == '#') {
+            in_comment = true;
+        } else if (!in_comment && c != ' ' && c != '\t') {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+Result<nlohmann::json> read_document(std::string_view bytes) {
+    std::string converted;
+    KELDRA_TRY(const std::string_view text, as_utf8(bytes, converted));
+    if (holds_no_content(text)) return err(without_place("EOF while parsing a value"));
+    EventStream events(text);
+    Event event;
+    KELDRA_TRY_VOID(events.next(event));  // stream start
+    KELDRA_TRY_VOID(events.next(event));
+    if (event.type() != YAML_DOCUMENT_START_EVENT) {
+        return err(without_place("EOF while parsing a value"));
+    }
+    DocumentBuilder builder;
+    for (;;) {
+        KELDRA_TRY_VOID(events.next(event));
+        if (event.type() == YAML_DOCUMENT_END_EVENT || event.type() == YAML_STREAM_END_EVENT ||
+            event.type() == YAML_NO_EVENT) {
+            break;
+        }
+        KELDRA_TRY_VOID(builder.add(*event));
+    }
+    if (!builder.complete()) return err(without_place("EOF while parsing a value"));
+    KELDRA_TRY_VOID(events.next(event));
+    if (event.type() == YAML_DOCUMENT_START_EVENT) {
+        return err(without_place(
+            "deserializing from YAML containing more than one document is not supported"));
+    }
+    return builder.take();
+}
+
+}  // namespace keldra::yaml

@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "config/config_reader.hpp"
+#include "config/yaml_scalar_writer.hpp"
+
+namespace keldra::config {
+namespace {
+
+std::optional<Config> round_trip(const Config& config) {
+    auto yaml = config_yaml(config);
+    EXPECT_TRUE(yaml.ok());
+    if (!yaml.ok()) return std::nullopt;
+    // The file carries one more line break after the YAML.
+    return read_config(yaml.value() + "\n");
+}
+
+class AwkwardText : public testing::TestWithParam<std::string> {};
+
+TEST_P(AwkwardText, ReadsBackUnchangedAsKeyAndUrl) {
+    const Config config{GetParam(), GetParam()};
+    auto yaml = config_yaml(config);
+    ASSERT_TRUE(yaml.ok());
+    EXPECT_EQ(round_trip(config), config) << yaml.value();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, AwkwardText,
+    testing::Values("", "~", "null", "Null", "NULL", "true", "False", "yes", "off", "123", "-1",
+                    "+1", "1.5", "1e3", ".inf", "-.inf", ".nan", "0x1F", "0o17", "1_000",
+                    "12:30:00", "2001-12-14", " lead", "trail ", "a: b", "a:b", "a:", "#x", "a #b",
+                    "a#b", "- x", "-", "--- x", "...", "? x", "[a]", "{a: b}", "a, b", "*ref",
+                    "&anchor", "!tag", "|", ">", "'", "\"", "it's", "\\", "%YAML", "@x", "`x",
+                    "=", "<<", "multi\nline", "trailing\n", "\nleading", "  indented\nnext",
+                    "a\n\nb", "a\n  \nb", "only\n\n", "\n", "\n\n", "tab\there", "\t",
+                    "cr\rlf", "crlf\r\n", "nul\0x", "bell\a", "del\x7F",
+                    "gr\xC3\xBC\xC3\x9F", "\xE2\x82\xAC 5", "\xF0\x9F\x98\x80",
+                    "nel\xC2\x85", "ls\xE2\x80\xA8", "bom\xEF\xBB\xBF", "nbsp\xC2\xA0",
+                    "https://api.example.com:443/x?y=1#z", "ak_live_0123456789abcdef"));
+
+TEST(ConfigYaml, RandomTextsReadBackUnchanged) {
+    const std::vector<std::string> pieces{"a", " ", "\n", "\t", "'", "\"", ":", "#", "-", "?",
+                                          "\\", "\r", "0", "~", "\xC3\xA9", "\xC2\x85", "|",
+                                          ">", "[", "!", "&", "*", "%", "\xE2\x80\xA8"};
+    std::mt19937 random(12345);
+    for (int round = 0; round < 3000; ++round) {
+        std::string text;
+        const int length = int(random() % 8);
+        for (int i = 0; i < length; ++i) text += pieces[random() % pieces.size()];
+        const Config config{text, text};
+        auto yaml = config_yaml(config);
+        ASSERT_TRUE(yaml.ok());
+        ASSERT_EQ(round_trip(config), config) << yaml.value();
+    }
+}
+
+TEST(ConfigYaml, FileForms) {
+    EXPECT_EQ(config_yaml(Config{"key123", "https://api.example.com"}).value(),
+              "api_key: key123\napi_url: https://api.example.com\n");
+    EXPECT_EQ(config_yaml(Config{}).value(), "api_key: ''\napi_url: null\n");
+    EXPECT_EQ(config_yaml(Config{"123", "null"}).value(), "api_key: '123'\napi_url: 'null'\n");
+    EXPECT_EQ(config_yaml(Config{"a\nb", std::nullopt}).value(), "api_key: |-\n  a\n  b\napi_url: null\n");
+    EXPECT_EQ(config_yaml(Config{"a\nb\n", std::nullopt}).value(), "api_key: |\n  a\n  b\napi_url: null\n");
+    EXPECT_FALSE(config_yaml(Config{"\xFF", std::nullopt}).ok());
+}
+
+struct ReadCase {
+    const char* yaml;
+    std::optional<Config> expected;
+};
+
+class ReadsAs : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadsAs, Expected) {
+    EXPECT_EQ(read_config(GetParam().yaml), GetParam().expected) << GetParam().yaml;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadsAs,
+    testing::Values(
+        ReadCase{"api_key: k\napi_url: http://u\n\n", Config{"k", "http://u"}},
+        ReadCase{"api_key: k\n", Config{"k", std::nullopt}},
+        ReadCase{"api_key: k\napi_url: null\n", Config{"k", std::nullopt}},
+        ReadCase{"api_key: k\napi_url: ~\n", Config{"k", std::nullopt}},
+        ReadCase{"api_key: k\napi_url:\n", Config{"k", std::nullopt}},
+        ReadCase{"api_key: k\napi_url: !!null x\n", Config{"k", std::nullopt}},
+        ReadCase{"api_key: k\napi_url: ''\n", Config{"k", ""}},
+        ReadCase{"api_key: k\napi_url: 'null'\n", Config{"k", "null"}},
+        ReadCase{"api_key: ~\n", Config{"~", std::nullopt}},
+        ReadCase{"api_key:\n", Config{"", std::nullopt}},
+        ReadCase{"api_key: 0x1F\napi_url: 8080\n", Config{"0x1F", "8080"}},
+        ReadCase{"---\napi_key: k\n...\n", Config{"k", std::nullopt}},
+        ReadCase{"{api_key: k, api_url: u}", Config{"k", "u"}},
+        ReadCase{"other: [1, {x: y}]\napi_key: k\nmore: {a: b}\n", Config{"k", std::nullopt}},
+        ReadCase{"? [complex]\n: value\napi_key: k\n", Config{"k", std::nullopt}},
+        ReadCase{"x: &a shared\napi_key: *a\n", Config{"shared", std::nullopt}},
+        ReadCase{"other: x\nother: y\napi_key: k\n", Config{"k", std::nullopt}},
+        // Not a Config:
+        ReadCase{"", std::nullopt}, ReadCase{"# only a comment\n", std::nullopt},
+        ReadCase{"api_url: http://u\n", std::nullopt},
+        ReadCase{"api_key: [\n", std::nullopt}, ReadCase{"- api_key\n", std::nullopt},
+        ReadCase{"just text\n", std::nullopt},
+        ReadCase{"api_key: a\napi_key: b\n", std::nullopt},
+        ReadCase{"api_key: a\napi_url: u\napi_url: v\n", std::nullopt},
+        ReadCase{"api_key: [a]\n", std::nullopt}, ReadCase{"api_key: {a: b}\n", std::nullopt},
+        ReadCase{"api_key: k\napi_url: [u]\n", std::nullopt},
+        ReadCase{"x: &a [1]\napi_key: *a\n", std::nullopt},
+        ReadCase{"api_key: *nowhere\n", std::nullopt},
+        ReadCase{"api_key: a\n---\napi_key: b\n", std::nullopt},
+        ReadCase{"api_key: \"unterminated\n", std::nullopt}));
+
+TEST(ConfigReader, DeepNestingIsHandled) {
+    const std::string deep = "other: " + std::string(20000, '[') + std::string(20000, ']') +
+                             "\napi_key: k\n";
+    EXPECT_EQ(read_config(deep), (Config{"k", std::nullopt}));
+}
+
+TEST(ConfigReader, Utf16WithByteOrderMark) {
+    const std::string text = "api_key: k\n";
+    std::string utf16 = "\xFF\xFE";
+    for (char c : text) {
+        utf16 += c;
+        utf16 += '\0';
+    }
+    EXPECT_EQ(read_config(utf16), (Config{"k", std::nullopt}));
+}
+
+}  // namespace
+}  // namespace keldra::config

@@ -1,0 +1,238 @@
+// The document as a whole: structure, keys, encodings, the refusals and their places, and the
+// bounds that keep hostile input cheap.
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "yaml/yaml_reader.hpp"
+
+namespace keldra::yaml {
+namespace {
+
+using json = nlohmann::json;
+
+json read_ok(std::string_view yaml) {
+    auto doc = read_document(yaml);
+    EXPECT_TRUE(doc.ok()) << (doc.ok() ? "" : doc.error().diagnostic());
+    return doc.ok() ? *doc : json();
+}
+
+TEST(YamlReader, MappingsSequencesAndNesting) {
+    EXPECT_EQ(read_ok("a: 1\nb: [x, 'y', {c: null}]\nd:\n  - e\n  - f: g\n"),
+              json::parse(R"({"a":1,"b":["x","y",{"c":null}],"d":["e",{"f":"g"}]})"));
+}
+
+TEST(YamlReader, JsonTextReadsAsYaml) {
+    EXPECT_EQ(read_ok(R"({"id": "x", "n": -3, "f": 2.5, "l": [true, null], "o": {}})"),
+              json::parse(R"({"id":"x","n":-3,"f":2.5,"l":[true,null],"o":{}})"));
+}
+
+TEST(YamlReader, LaterOfTwoEqualKeysWins) {
+    EXPECT_EQ(read_ok("a: 1\nb: 2\na: 3\n"), json::parse(R"({"a":3,"b":2})"));
+    EXPECT_EQ(read_ok(R"({"a": {"x": 1}, "a": "y"})"), json::parse(R"({"a":"y"})"));
+}
+
+TEST(YamlReader, KeysAreTheirScalarText) {
+    const json doc = read_ok("5: a\n0x10: b\n~: c\n'q': d\n? \n: e\ntrue: f\n1.50: g\n");
+    EXPECT_EQ(doc, json::parse(R"({"5":"a","0x10":"b","~":"c","q":"d","":"e","true":"f",
+                                  "1.50":"g"})"));
+}
+
+TEST(YamlReader, KeysKeepByteOrder) {
+    EXPECT_EQ(read_ok("b: 1\nB: 2\na: 3\n").dump(), R"({"B":2,"a":3,"b":1})");
+}
+
+TEST(YamlReader, AliasesRepeatTheirAnchoredNode) {
+    EXPECT_EQ(read_ok("base: &b {x: 1, y: [2]}\ncopy: *b\nk: &k 5\nn: *k\n*k : key\n"),
+              json::parse(R"({"base":{"x":1,"y":[2]},"copy":{"x":1,"y":[2]},"k":5,"n":5,
+                               "5":"key"})"));
+    // Merge keys are not part of YAML 1.2: "<<" is a key like any other.
+    EXPECT_EQ(read_ok("a: &a {x: 1}\nb: {<<: *a}\n")["b"], json::parse(R"({"<<":{"x":1}})"));
+}
+
+TEST(YamlReader, ModerateReuseThroughAliasesIsAllowed) {
+    std::string yaml = "a: &a [";
+    for (int i = 0; i < 100; ++i) yaml += "x, ";
+    yaml += "x]\nb: [";
+    for (int i = 0; i < 300; ++i) yaml += "*a, ";
+    yaml += "*a]\n";
+    const json doc = read_ok(yaml);
+    EXPECT_EQ(doc["b"].size(), 301u);
+    EXPECT_EQ(doc["b"][300].size(), 101u);
+}
+
+TEST(YamlReader, LoneDocumentMarkerIsOneNullDocument) {
+    EXPECT_TRUE(read_ok("---\n").is_null());
+    EXPECT_TRUE(read_ok("# c\n--- # c\n...\n").is_null());
+    EXPECT_EQ(read_ok("--- 5\n"), json(5u));
+    EXPECT_EQ(read_ok("%YAML 1.1\n---\na: 1\n"), json::parse(R"({"a":1})"));
+}
+
+TEST(YamlReader, ByteOrderMarks) {
+    using namespace std::string_literals;
+    const json expected = json::parse(R"({"id":"é","n":[1]})");
+    EXPECT_EQ(read_ok("\xEF\xBB\xBFid: \xC3\xA9\nn: [1]\n"), expected);
+    const std::string text = "id: \xC3\xA9\nn: [1]\n";
+    std::string le = "\xFF\xFE"s, be = "\xFE\xFF"s;
+    for (unsigned char c : text) {
+        const char16_t unit = c == 0xC3 ? 0 : (c == 0xA9 ? u'é' : c);
+        if (c == 0xC3) continue;
+        le += static_cast<char>(unit & 0xFF);
+        le += static_cast<char>(unit >> 8);
+        be += static_cast<char>(unit >> 8);
+        be += static_cast<char>(unit & 0xFF);
+    }
+    EXPECT_EQ(read_ok(le), expected);
+    EXPECT_EQ(read_ok(be), expected);
+    // A character beyond the basic plane, as a surrogate pair.
+    EXPECT_EQ(read_ok("\xFF\xFEv\0:\0 \0=\xD8\x00\xDE"s), json::parse(R"({"v":"😀"})"));
+}
+
+struct Refusal {
+    std::string name;
+    std::string input;
+    std::string message;  // the whole message, or its start when `prefix_only`
+    std::optional<std::size_t> line;
+    std::optional<std::size_t> column;
+    bool prefix_only = false;
+};
+
+void PrintTo(const Refusal& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class YamlRefusal : public testing::TestWithParam<Refusal> {};
+
+TEST_P(YamlRefusal, MessageAndPlace) {
+    const Refusal& c = GetParam();
+    auto doc = read_document(c.input);
+    ASSERT_FALSE(doc.ok()) << doc->dump();
+    const YamlError* e = doc.error().get<YamlError>();
+    ASSERT_NE(e, nullptr) << doc.error().diagnostic();
+    if (c.prefix_only) {
+        EXPECT_TRUE(e->message.starts_with(c.message)) << e->message;
+    } else {
+        EXPECT_EQ(e->message, c.message);
+    }
+    EXPECT_EQ(e->line, c.line);
+    EXPECT_EQ(e->column, c.column);
+}
+
+using namespace std::string_literals;
+const std::string kTwoDocs =
+    "deserializing from YAML containing more than one document is not supported";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, YamlRefusal,
+    testing::Values(
+        Refusal{"Empty", "", "EOF while parsing a value", {}, {}},
+        Refusal{"OnlyBlanks", "  \n\n\t\n", "EOF while parsing a value", {}, {}},
+        Refusal{"OnlyComments", "# one\n  # two\n", "EOF while parsing a value", {}, {}},
+        Refusal{"TabsAndComments", "\t# one\r\n \t\n#", "EOF while parsing a value", {}, {}},
+        Refusal{"OnlyBom", "\xEF\xBB\xBF", "EOF while parsing a value", {}, {}},
+        Refusal{"TwoDocuments", "a: 1\n---\nb: 2\n", kTwoDocs, {}, {}},
+        Refusal{"TwoMarkers", "---\n---\n", kTwoDocs, {}, {}},
+        Refusal{"SecondDocumentBroken", "a: 1\n--- [\n", kTwoDocs, {}, {}},
+        Refusal{"UnclosedFlow", "a: [1, 2\n", "did not find expected ',' or ']'", 2, 1, true},
+        Refusal{"BadIndent", "a: 1\n b: 2\n", "mapping values are not allowed in this context", 2,
+                3},
+        Refusal{"TabIndent", "a:\n\tb: 1\n", "found character that cannot start any token", 2, 1,
+                true},
+        Refusal{"ControlCharacter", "a: 1\nb: \x01\n", "control characters are not allowed", 2, 4},
+        Refusal{"BadUtf8", "a: 1\nbc: x\xFF\n", "invalid leading UTF-8 octet", 2, 6},
+        Refusal{"BareUtf16", "a\0:\0 \0b\0"s, "control characters are not allowed", 1, 2},
+        Refusal{"OddUtf16",
+                "\xFF\xFE"
+                "a\0:\0 \0b"s,
+                "incomplete UTF-16 character", 1, 4},
+        Refusal{"LoneLowSurrogate", "\xFF\xFE\n\0a\0\x00\xDC"s, "unexpected low surrogate area", 2,
+                2},
+        Refusal{"BrokenPair", "\xFE\xFF\xD8\x00\x00\x61"s, "expected low surrogate area", 1, 1},
+        Refusal{"UnknownAnchor", "a: 1\nb: *nope\n", "unknown anchor", 2, 4},
+        Refusal{"SelfAlias", "a: &x [1, *x]\n", "recursion limit exceeded", 1, 11},
+        Refusal{"MappingKey", "? {a: 1}\n: v\n", "a mapping cannot be a mapping key", 1, 3},
+        Refusal{"SequenceKey", "[1]: v\n", "a sequence cannot be a mapping key", 1, 1},
+        Refusal{"AliasedMappingKey", "a: &m {x: 1}\n*m : v\n", "a mapping cannot be a mapping key",
+                2, 1},
+        Refusal{"BadIntTag", "a: !!int 12x\n", "invalid value `12x` for tag !!int", 1, 4},
+        Refusal{"BadBoolTag", "a: !!bool yes\n", "invalid value `yes` for tag !!bool", 1, 4}),
+    [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
+
+std::string nested(std::size_t depth, std::string_view open, std::string_view close) {
+    std::string s;
+    for (std::size_t i = 0; i < depth; ++i) s += open;
+    s += "x";
+    for (std::size_t i = 0; i < depth; ++i) s += close;
+    return s;
+}
+
+TEST(YamlBounds, NestingUpTo128LevelsIsRead) {
+    const json doc = read_ok(nested(128, "[", "]"));
+    const json* p = &doc;
+    for (int i = 0; i < 128; ++i) p = &p->at(0);
+    EXPECT_EQ(*p, "x");
+    EXPECT_TRUE(read_ok(nested(127, "{a: ", "}")).is_object());
+}
+
+TEST(YamlBounds, DeeperNestingIsRefusedWhereItStarts) {
+    for (const auto& input : {nested(129, "[", "]"), nested(129, "{a: ", "}")}) {
+        auto doc = read_document(input);
+        ASSERT_FALSE(doc.ok());
+        EXPECT_EQ(doc.error().diagnostic(),
+                  "Error(\"recursion limit exceeded\", line: 1, column: " +
+                      std::to_string(input[0] == '[' ? 129 : 513) + ")");
+    }
+}
+
+TEST(YamlBounds, NestingBombFailsFast) {
+    const auto start = std::chrono::steady_clock::now();
+    auto doc = read_document(std::string(10'000'000, '['));
+    EXPECT_FALSE(doc.ok());
+    EXPECT_EQ(doc.error().get<YamlError>()->message, "recursion limit exceeded");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST(YamlBounds, AliasesCannotNestPastTheDepthLimit) {
+    std::string yaml = "a: &a " + nested(100, "[", "]") + "\nb: " + nested(28, "[", "]");
+    EXPECT_TRUE(read_document(yaml).ok() == true);
+    yaml.replace(yaml.find("x", yaml.find("b: ")), 1, "*a");
+    auto doc = read_document(yaml);
+    ASSERT_FALSE(doc.ok());
+    EXPECT_EQ(doc.error().get<YamlError>()->message, "recursion limit exceeded");
+}
+
+// Nine levels of ten aliases each would expand to a billion nodes.
+std::string billion_laughs() {
+    std::string yaml = "a0: &a0 [lol, lol, lol, lol, lol, lol, lol, lol, lol, lol]\n";
+    for (int level = 1; level <= 9; ++level) {
+        const std::string prev = "*a" + std::to_string(level - 1);
+        yaml += "a" + std::to_string(level) + ": &a" + std::to_string(level) + " [";
+        for (int i = 0; i < 10; ++i) yaml += prev + (i < 9 ? ", " : "]\n");
+    }
+    return yaml;
+}
+
+TEST(YamlBounds, AliasBombFailsFastWithoutPlace) {
+    const auto start = std::chrono::steady_clock::now();
+    auto doc = read_document(billion_laughs());
+    ASSERT_FALSE(doc.ok());
+    EXPECT_EQ(doc.error().diagnostic(), "Error(\"repetition limit exceeded\")");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+}
+
+TEST(YamlBounds, WideAliasBombFailsToo) {
+    // One big anchor repeated many times: few aliases, each expanding a lot.
+    std::string yaml = "a: &a [";
+    for (int i = 0; i < 5000; ++i) yaml += "x, ";
+    yaml += "x]\nb: [";
+    for (int i = 0; i < 5000; ++i) yaml += "*a, ";
+    yaml += "*a]\n";
+    auto doc = read_document(yaml);
+    ASSERT_FALSE(doc.ok());
+    EXPECT_EQ(doc.error().get<YamlError>()->message, "repetition limit exceeded");
+}
+
+}  // namespace
+}  // namespace keldra::yaml
