@@ -3,9 +3,9 @@
 # linked, on x86-64 natively and on ARMv7 hard-float under qemu-arm (emulated figures compare the
 # two links with each other only; they say nothing of a real device's speed).
 #
-# Builds Release binaries without unit tests into build-bench/ (needs the packages of
-# scripts/packages.txt and scripts/packages-armhf.txt; scripts/cross-test installs them), strips
-# copies, and times two probes that make no connection: `--version`, and `logout` with a
+# Builds RelWithDebInfo binaries (the build type of every test stage) without unit tests into
+# build-bench/ (needs the packages of scripts/packages.txt and scripts/packages-armhf.txt;
+# scripts/cross-test installs them), strips copies, and times two probes that make no connection: `--version`, and `logout` with a
 # temporary HOME (reads and writes the configuration file). Uses hyperfine when present, else a
 # plain loop.
 set -euo pipefail
@@ -19,7 +19,7 @@ trap 'rm -rf "$home"' EXIT
 
 build() {  # build NAME [cmake options...] -> prints the stripped binary's path
     local name=$1; shift
-    cmake -S . -B "$out/$name" -G Ninja -DCMAKE_BUILD_TYPE=Release -DKELDRA_TESTS=OFF "$@" \
+    cmake -S . -B "$out/$name" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELDRA_TESTS=OFF "$@" \
         >"$out/$name.configure.log" 2>&1 || { cat "$out/$name.configure.log" >&2; return 1; }
     cmake --build "$out/$name" --target keldra-cli >"$out/$name.build.log" 2>&1 \
         || { cat "$out/$name.build.log" >&2; return 1; }
@@ -55,7 +55,6 @@ for variant in x86_64-dynamic x86_64-static armhf-dynamic armhf-static; do
     if [[ $variant == armhf* ]]; then
         opts+=("$toolchain")
         runner=(qemu-arm)
-        [[ $variant == *static ]] || runner+=(-L /usr/arm-linux-gnueabihf)
     fi
     bin=$(build "$variant" "${opts[@]}")
     size=$(stat -c %s "$bin")

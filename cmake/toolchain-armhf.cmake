@@ -29,7 +29,10 @@ set(ENV{PKG_CONFIG_LIBDIR} "/usr/lib/${KELDRA_TARGET_TRIPLET}/pkgconfig:/usr/sha
 set(ENV{PKG_CONFIG_PATH} "")
 unset(ENV{PKG_CONFIG_SYSROOT_DIR})
 
-# Target programs (the unit tests at discovery and under ctest) run under qemu-user. The explicit
-# runner works without binfmt_misc; -L points the ARM loader at the cross C library.
+# Target programs (the unit tests at discovery and under ctest) run under qemu-user, named
+# explicitly so that binfmt_misc is not needed. No -L prefix: libc6:armhf (pulled in by the :armhf
+# -dev packages) installs the ARM loader at /lib/ld-linux-armhf.so.3 with the matching C library.
+# `-L /usr/arm-linux-gnueabihf` would take the loader of libc6-armhf-cross instead, a different
+# glibc build from the libc.so.6 it then loads, and threads crash in pthread_create.
 find_program(KELDRA_QEMU_ARM qemu-arm REQUIRED)
-set(CMAKE_CROSSCOMPILING_EMULATOR ${KELDRA_QEMU_ARM} -L /usr/${KELDRA_TARGET_TRIPLET})
+set(CMAKE_CROSSCOMPILING_EMULATOR ${KELDRA_QEMU_ARM})
