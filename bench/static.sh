@@ -5,9 +5,9 @@
 #
 # Builds RelWithDebInfo binaries (the build type of every test stage) without unit tests into
 # build-bench/ (needs the packages of scripts/packages.txt and scripts/packages-armhf.txt;
-# scripts/cross-test installs them), strips copies, and times two probes that make no connection: `--version`, and `logout` with a
-# temporary HOME (reads and writes the configuration file). Uses hyperfine when present, else a
-# plain loop.
+# scripts/cross-test installs them), strips copies, and times two probes that make no
+# connection: `--version`, and `logout` with a temporary HOME (reads and writes the configuration
+# file). Uses hyperfine when present, else a plain loop.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
