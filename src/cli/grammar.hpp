@@ -9,7 +9,7 @@ namespace keldra::cli {
 // A switch without a value, e.g. --dry-run. Matched by `long_name`, recorded under it.
 struct Flag {
     std::string long_name{};  // without the leading "--"
-    char short_name = 0;    // 0: none
+    char short_name = 0;      // 0: none
     std::string help{};
 };
 
@@ -42,7 +42,8 @@ struct Level {
 };
 
 // The parser's own additions, shared by parsing and help so both see the same switches.
-inline constexpr const char* kHelpAbout = "Prints this message or the help of the given subcommand(s)";
+inline constexpr const char* kHelpAbout =
+    "Prints this message or the help of the given subcommand(s)";
 
 // -h/--help and, for a level with a version, -V/--version, after the level's own flags.
 std::vector<Flag> all_flags(const Level& level);

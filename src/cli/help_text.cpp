@@ -7,8 +7,8 @@
 namespace keldra::cli {
 namespace {
 
-constexpr std::size_t kIndent = 4;     // before every entry
-constexpr std::size_t kGap = 4;        // between the widest entry and its help
+constexpr std::size_t kIndent = 4;  // before every entry
+constexpr std::size_t kGap = 4;     // between the widest entry and its help
 constexpr std::size_t kTextWidth = 120;
 
 struct Entry {
@@ -17,7 +17,9 @@ struct Entry {
     std::string sort_key;
 };
 
-std::string indent(std::size_t n) { return std::string(n, ' '); }
+std::string indent(std::size_t n) {
+    return std::string(n, ' ');
+}
 
 std::string switches(char short_name, const std::string& long_name) {
     std::string out = indent(kIndent);
@@ -81,15 +83,16 @@ std::vector<Entry> option_entries(const Level& level) {
 std::vector<Entry> positional_entries(const Level& level) {
     std::vector<Entry> out;
     for (const auto& p : level.positionals) {
-        out.push_back({indent(kIndent) + "<" + p.name + ">" + (p.multiple ? "..." : ""), p.help,
-                       p.name});
+        out.push_back(
+            {indent(kIndent) + "<" + p.name + ">" + (p.multiple ? "..." : ""), p.help, p.name});
     }
     return out;
 }
 
 std::vector<Entry> subcommand_entries(const Level& level) {
     std::vector<Entry> out;
-    for (const auto& s : all_subcommands(level)) out.push_back({indent(kIndent) + s.name, s.about, s.name});
+    for (const auto& s : all_subcommands(level))
+        out.push_back({indent(kIndent) + s.name, s.about, s.name});
     return out;
 }
 

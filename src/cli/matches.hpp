@@ -12,8 +12,8 @@ namespace keldra::cli {
 
 struct Matches {
     std::map<std::string, std::string, std::less<>> values;  // options and positionals
-    std::set<std::string, std::less<>> flags;                 // long names of flags given
-    std::string subcommand_name;                              // empty: none chosen
+    std::set<std::string, std::less<>> flags;                // long names of flags given
+    std::string subcommand_name;                             // empty: none chosen
     std::unique_ptr<Matches> subcommand;
 
     bool is_present(std::string_view flag) const { return flags.find(flag) != flags.end(); }

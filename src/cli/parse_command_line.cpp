@@ -19,7 +19,8 @@ Result<CommandLine, ParseExit> parse_command_line(const Args& args) {
         // The grammar requires a subcommand, so this is only reached if the two disagree.
         return err(ParseExit{ParseExit::Stream::Stderr, cli::help_text(top, program) + "\n", 1});
     }
-    return CommandLine{std::move(*command), matches.value_of("api-key"), matches.value_of("api-url")};
+    return CommandLine{std::move(*command), matches.value_of("api-key"),
+                       matches.value_of("api-url")};
 }
 
 }  // namespace keldra

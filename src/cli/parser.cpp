@@ -14,10 +14,14 @@ namespace {
 
 using Stop = std::optional<ParseExit>;  // set: parsing ends with this outcome
 
-bool starts_with(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
+bool starts_with(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 // A word that begins a new switch rather than being the value of the one before.
-bool is_switch(std::string_view word) { return word.size() > 1 && word[0] == '-'; }
+bool is_switch(std::string_view word) {
+    return word.size() > 1 && word[0] == '-';
+}
 
 std::string shown_flag(const Flag& f) {
     return f.long_name.empty() ? std::string{'-', f.short_name} : "--" + f.long_name;
@@ -31,7 +35,7 @@ std::string_view char_at(std::string_view word, std::size_t i) {
 }
 
 class LevelParser {
-public:
+  public:
     LevelParser(const Level& level, std::string path, std::span<const std::string> words)
         : level_(level), flags_(all_flags(level)), path_(std::move(path)), words_(words) {}
 
@@ -57,7 +61,7 @@ public:
         return std::move(matches_);
     }
 
-private:
+  private:
     ParseExit error(const std::string& message) const {
         return {ParseExit::Stream::Stderr, usage_error(message, usage_line(level_, path_)), 1};
     }
@@ -69,7 +73,8 @@ private:
         std::optional<std::string> inline_value;
         if (eq != std::string::npos) inline_value = body.substr(eq + 1);
         for (const auto& option : level_.options) {
-            if (!option.long_name.empty() && option.long_name == name) return take_option(option, inline_value);
+            if (!option.long_name.empty() && option.long_name == name)
+                return take_option(option, inline_value);
         }
         for (const auto& flag : flags_) {
             if (flag.long_name.empty() || flag.long_name != name) continue;
@@ -85,7 +90,8 @@ private:
             for (const auto& option : level_.options) {
                 if (option.short_name != c) continue;
                 std::optional<std::string> inline_value;
-                if (i + 1 < word.size()) inline_value = word.substr(word[i + 1] == '=' ? i + 2 : i + 1);
+                if (i + 1 < word.size())
+                    inline_value = word.substr(word[i + 1] == '=' ? i + 2 : i + 1);
                 return take_option(option, inline_value);
             }
             bool known = false;
@@ -102,10 +108,12 @@ private:
 
     Stop take_option(const Option& option, std::optional<std::string> value) {
         if (!value) {
-            if (next_ >= words_.size() || is_switch(words_[next_])) return error(requires_value(option));
+            if (next_ >= words_.size() || is_switch(words_[next_]))
+                return error(requires_value(option));
             value = words_[next_++];
         }
-        if (matches_.values.count(option.name)) return error(provided_more_than_once(shown_option(option)));
+        if (matches_.values.count(option.name))
+            return error(provided_more_than_once(shown_option(option)));
         if (!is_valid_utf8(*value)) return error(invalid_utf8());
         matches_.values[option.name] = std::move(*value);
         return std::nullopt;
@@ -171,7 +179,9 @@ private:
             for (const auto& sub : subs) {
                 if (sub.name == name) found = &sub;
             }
-            if (!found) return ParseExit{ParseExit::Stream::Stderr, help_subcommand_unknown(name, path_), 1};
+            if (!found)
+                return ParseExit{ParseExit::Stream::Stderr, help_subcommand_unknown(name, path_),
+                                 1};
             target = *found;
             path += " " + name;
         }
@@ -179,7 +189,8 @@ private:
     }
 
     Stop positional(const std::string& word) {
-        if (positional_index_ >= level_.positionals.size()) return error(found_unexpected(word, ""));
+        if (positional_index_ >= level_.positionals.size())
+            return error(found_unexpected(word, ""));
         const Positional& slot = level_.positionals[positional_index_++];
         if (!slot.raw_bytes && !is_valid_utf8(word)) return error(invalid_utf8());
         matches_.values[slot.name] = word;

@@ -6,7 +6,8 @@
 namespace keldra {
 
 cli::Level define_subcommands(cli::Level top) {
-    top.subcommands.push_back(import_subcommands(cli::Level{.name = "import", .version = kVersion}));
+    top.subcommands.push_back(
+        import_subcommands(cli::Level{.name = "import", .version = kVersion}));
     top.subcommands.push_back(cli::Level{.name = "login", .version = kVersion});
     top.subcommands.push_back(cli::Level{.name = "logout", .version = kVersion});
     top.subcommands.push_back(
@@ -25,11 +26,14 @@ cli::Level top_level_grammar() {
 }
 
 std::optional<Command> parse_command(std::string_view name, const cli::Matches& matches) {
-    if (name == "redfishtool") return Command{parse_redfish_tool_args(matches)};
-    if (name == "import") return Command{parse_import_args(matches)};
-    if (name == "login") return Command{LoginCommand{}};
-    if (name == "logout") return Command{LogoutCommand{}};
-    return std::nullopt;
+    // Built in place: GCC 12 with sanitizers misreads a moved-in temporary as uninitialised.
+    std::optional<Command> command;
+    if (name == "redfishtool")
+        command.emplace(std::in_place_index<0>, parse_redfish_tool_args(matches));
+    if (name == "import") command.emplace(std::in_place_index<1>, parse_import_args(matches));
+    if (name == "login") command.emplace(std::in_place_index<2>);
+    if (name == "logout") command.emplace(std::in_place_index<3>);
+    return command;
 }
 
 }  // namespace keldra

@@ -5,7 +5,9 @@
 namespace keldra::cli {
 namespace {
 
-std::string quoted(std::string_view word) { return "'" + utf8_lossy(word) + "'"; }
+std::string quoted(std::string_view word) {
+    return "'" + utf8_lossy(word) + "'";
+}
 
 std::string finish(std::string_view message, std::string_view usage_section) {
     return "error: " + std::string(message) + "\n\n" + std::string(usage_section) +
@@ -33,9 +35,8 @@ std::string put_after_subcommand_hint(std::string_view long_name, std::string_vi
 }
 
 std::string shown_option(const Option& option) {
-    const std::string switch_text = option.long_name.empty()
-                                        ? std::string{'-', option.short_name}
-                                        : "--" + option.long_name;
+    const std::string switch_text =
+        option.long_name.empty() ? std::string{'-', option.short_name} : "--" + option.long_name;
     return switch_text + " <" + option.name + ">";
 }
 
@@ -57,7 +58,9 @@ std::string missing_required(std::string_view placeholders) {
     return "The following required arguments were not provided:" + std::string(placeholders);
 }
 
-std::string invalid_utf8() { return "Invalid UTF-8 was detected in one or more arguments"; }
+std::string invalid_utf8() {
+    return "Invalid UTF-8 was detected in one or more arguments";
+}
 
 std::string subcommand_not_recognized(std::string_view word, std::string_view candidate,
                                       std::string_view path) {
@@ -70,7 +73,7 @@ std::string subcommand_not_recognized(std::string_view word, std::string_view ca
 
 std::string help_subcommand_unknown(std::string_view word, std::string_view path) {
     return finish("The subcommand " + quoted(word) + " wasn't recognized",
-                  "USAGE:\n    " + std::string(path) + " help <subcommands>...");
+                  "USAGE:\n\t" + std::string(path) + " help <subcommands>...");
 }
 
 }  // namespace keldra::cli

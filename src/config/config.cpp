@@ -17,7 +17,9 @@ std::string config_dir_path(std::string_view home) {
     return dir + ".keldra";
 }
 
-std::string config_file_path(std::string_view home) { return config_dir_path(home) + "/config"; }
+std::string config_file_path(std::string_view home) {
+    return config_dir_path(home) + "/config";
+}
 
 Result<Config> load_from(std::string_view home) {
     auto contents = read_whole_file(config_file_path(home));

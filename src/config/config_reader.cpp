@@ -23,12 +23,12 @@ struct Node {
 const char* const kNullTag = "tag:yaml.org,2002:null";
 
 class EventReader {
-public:
+  public:
     explicit EventReader(std::string_view yaml) {
         ok_ = yaml_parser_initialize(&parser_) != 0;
         if (ok_) {
-            yaml_parser_set_input_string(&parser_, reinterpret_cast<const unsigned char*>(yaml.data()),
-                                         yaml.size());
+            yaml_parser_set_input_string(
+                &parser_, reinterpret_cast<const unsigned char*>(yaml.data()), yaml.size());
         }
     }
     ~EventReader() {
@@ -58,10 +58,11 @@ public:
         switch (first->type) {
             case YAML_SCALAR_EVENT: {
                 const auto& s = first->data.scalar;
-                Node n{Node::Kind::Scalar,
-                       {std::string(reinterpret_cast<const char*>(s.value), s.length),
-                        s.plain_implicit != 0 && s.style == YAML_PLAIN_SCALAR_STYLE,
-                        s.tag && std::string_view(reinterpret_cast<const char*>(s.tag)) == kNullTag}};
+                Node n{
+                    Node::Kind::Scalar,
+                    {std::string(reinterpret_cast<const char*>(s.value), s.length),
+                     s.plain_implicit != 0 && s.style == YAML_PLAIN_SCALAR_STYLE,
+                     s.tag && std::string_view(reinterpret_cast<const char*>(s.tag)) == kNullTag}};
                 if (s.anchor) anchors_[reinterpret_cast<const char*>(s.anchor)] = n;
                 return n;
             }
@@ -83,7 +84,7 @@ public:
         }
     }
 
-private:
+  private:
     // Consumes events up to the end of the collection just started, remembering anchors. A loop
     // rather than recursion, so deep nesting cannot exhaust the stack.
     bool skip_collection() {

@@ -12,10 +12,12 @@
 namespace keldra::config {
 namespace {
 
-AnyError os_error(int code) { return OsError{code}; }
+AnyError os_error(int code) {
+    return OsError{code};
+}
 
 bool is_directory(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
@@ -42,7 +44,7 @@ Outcome write_all(int fd, const std::string& contents) {
 
 // Removes the temporary file unless it was renamed into place.
 class TempFile {
-public:
+  public:
     explicit TempFile(std::string path) : path_(std::move(path)) {}
     ~TempFile() {
         if (!path_.empty()) ::unlink(path_.c_str());
@@ -52,7 +54,7 @@ public:
     const std::string& path() const { return path_; }
     void release() { path_.clear(); }
 
-private:
+  private:
     std::string path_;
 };
 

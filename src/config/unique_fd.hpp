@@ -7,7 +7,7 @@ namespace keldra::config {
 
 // Owns one file descriptor and closes it when dropped.
 class UniqueFd {
-public:
+  public:
     UniqueFd() = default;
     explicit UniqueFd(int fd) : fd_(fd) {}
     ~UniqueFd() { reset(); }
@@ -27,7 +27,7 @@ public:
     // Closes now and reports whether the close succeeded (a late write error shows up here).
     bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
 
-private:
+  private:
     void reset() {
         if (fd_ >= 0) ::close(std::exchange(fd_, -1));
     }

@@ -27,7 +27,9 @@ std::vector<char32_t> decode(std::string_view text) {
 }
 
 // YAML's line breaks as a reader sees them (the 1.1 set, which some readers still use).
-bool is_break(char32_t c) { return c == '\n' || c == '\r' || c == 0x85 || c == 0x2028 || c == 0x2029; }
+bool is_break(char32_t c) {
+    return c == '\n' || c == '\r' || c == 0x85 || c == 0x2028 || c == 0x2029;
+}
 
 // Characters that may stand unescaped in a scalar, besides line breaks and tab.
 bool is_printable(char32_t c) {
@@ -44,8 +46,8 @@ std::string lower(std::string_view text) {
 
 // Words that some YAML reader takes for null or a boolean (YAML 1.1 readers know more of them).
 bool is_reserved_word(std::string_view text) {
-    static constexpr std::array<std::string_view, 10> kWords{"~",   "null", "true", "false", "yes",
-                                                             "no",  "on",   "off",  "y",     "n"};
+    static constexpr std::array<std::string_view, 10> kWords{"~",  "null", "true", "false", "yes",
+                                                             "no", "on",   "off",  "y",     "n"};
     const std::string l = lower(text);
     return std::find(kWords.begin(), kWords.end(), l) != kWords.end();
 }
@@ -74,10 +76,9 @@ bool literal_ok(std::string_view text, const std::vector<char32_t>& cps) {
     if (text.find('\n') == std::string_view::npos) return false;
     if (text.size() >= 2 && text.substr(text.size() - 2) == "\n\n") return false;
     if (text.find_first_not_of('\n') == std::string_view::npos) return false;
-    return std::all_of(cps.begin(), cps.end(),
-                       [](char32_t c) {
-                           return c == '\n' || c == '\t' || (is_printable(c) && !is_break(c));
-                       });
+    return std::all_of(cps.begin(), cps.end(), [](char32_t c) {
+        return c == '\n' || c == '\t' || (is_printable(c) && !is_break(c));
+    });
 }
 
 std::string single_quoted(std::string_view text) {
@@ -91,7 +92,8 @@ std::string literal(std::string_view text) {
     if (clip) text.remove_suffix(1);
     // A first line that is empty or begins with blank space would mislead the detection of the
     // block's indentation, so it is stated.
-    const bool explicit_indent = text.front() == ' ' || text.front() == '\t' || text.front() == '\n';
+    const bool explicit_indent =
+        text.front() == ' ' || text.front() == '\t' || text.front() == '\n';
     std::string out = std::string("|") + (explicit_indent ? "2" : "") + (clip ? "" : "-");
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -107,21 +109,36 @@ std::string literal(std::string_view text) {
 
 std::string escaped(char32_t c) {
     switch (c) {
-        case 0: return "\\0";
-        case '\a': return "\\a";
-        case '\b': return "\\b";
-        case '\t': return "\\t";
-        case '\n': return "\\n";
-        case '\v': return "\\v";
-        case '\f': return "\\f";
-        case '\r': return "\\r";
-        case 0x1B: return "\\e";
-        case '"': return "\\\"";
-        case '\\': return "\\\\";
-        case 0x85: return "\\N";
-        case 0x2028: return "\\L";
-        case 0x2029: return "\\P";
-        default: break;
+        case 0:
+            return "\\0";
+        case '\a':
+            return "\\a";
+        case '\b':
+            return "\\b";
+        case '\t':
+            return "\\t";
+        case '\n':
+            return "\\n";
+        case '\v':
+            return "\\v";
+        case '\f':
+            return "\\f";
+        case '\r':
+            return "\\r";
+        case 0x1B:
+            return "\\e";
+        case '"':
+            return "\\\"";
+        case '\\':
+            return "\\\\";
+        case 0x85:
+            return "\\N";
+        case 0x2028:
+            return "\\L";
+        case 0x2029:
+            return "\\P";
+        default:
+            break;
     }
     char buf[16];
     if (c <= 0xFF) {
@@ -162,8 +179,9 @@ Result<std::string> config_yaml(const Config& config) {
     if (!is_valid_utf8(config.api_key) || (config.api_url && !is_valid_utf8(*config.api_url))) {
         return err(YamlError{"text is not valid UTF-8", std::nullopt, std::nullopt});
     }
-    return "api_key: " + yaml_scalar(config.api_key) + "\napi_url: " +
-           (config.api_url ? yaml_scalar(*config.api_url) : std::string("null")) + "\n";
+    return "api_key: " + yaml_scalar(config.api_key) +
+           "\napi_url: " + (config.api_url ? yaml_scalar(*config.api_url) : std::string("null")) +
+           "\n";
 }
 
 }  // namespace keldra::config

@@ -139,7 +139,12 @@ Result<std::unique_ptr<Http2Connection>, TransportError> Http2Connection::start(
     }};
     nghttp2_submit_settings(c->session_, NGHTTP2_FLAG_NONE, settings.data(), settings.size());
     nghttp2_session_set_local_window_size(c->session_, NGHTTP2_FLAG_NONE, 0, kWindowSize);
-    while (!c->settings_received_) KELDRA_TRY_VOID(c->turn());
+    while (!c->settings_received_) {
+        auto turned = c->turn();
+        // A connection that ends right after its SETTINGS was still set up; the call that
+        // follows finds it gone.
+        if (!turned.ok() && !c->settings_received_) return err(std::move(turned).error());
+    }
     return c;
 }
 

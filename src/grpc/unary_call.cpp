@@ -97,7 +97,7 @@ private:
                     ", last_stream_id: " + std::to_string(goaway->last_stream_id) + " }");
         }
         return transport_status(code_for_http2_error(close_code_),
-                                "The server reset the stream with " + name,
+                                "The stream was reset with " + name,
                                 "Reset { stream: " + std::to_string(stream_id) +
                                     ", error: " + name + " }");
     }

@@ -24,6 +24,22 @@ METHODS = (
 _CODES = {code.value[0]: code for code in grpc.StatusCode}
 
 
+def padding_message(size: int) -> bytes:
+    """An encoded record of exactly `size` bytes (at least 8) made of undeclared fields, which
+    every reply record skips."""
+    def varint(n: int) -> bytes:
+        out = b""
+        while n >= 0x80:
+            out += bytes([n & 0x7F | 0x80])
+            n >>= 7
+        return out + bytes([n])
+    for width in range(1, 6):
+        payload = size - 1 - width
+        if len(varint(payload)) == width:
+            return b"\x7a" + varint(payload) + bytes(payload)  # field 15, wire type 2
+    return b"\x70\x00" + padding_message(size - 2)  # field 14 = 0 fills the gap
+
+
 def path_of(method: str) -> str:
     return f"/{SERVICE}/{method}"
 

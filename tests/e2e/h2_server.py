@@ -133,7 +133,8 @@ class _Connection:
         self.sock = sock
         self.server = server
         self.h2 = h2.connection.H2Connection(
-            config=h2.config.H2Configuration(client_side=False, header_encoding=None))
+            config=h2.config.H2Configuration(client_side=False, header_encoding=None,
+                                             validate_inbound_headers=False))
         self.open = {}
         self.ready: List[Request] = []
 
@@ -179,6 +180,8 @@ class _Connection:
     def serve(self):
         try:
             self.h2.initiate_connection()
+            if self.server.greet is not None:
+                self.server.greet(self.h2)
             self.flush()
             while True:
                 self.pump()
@@ -191,39 +194,23 @@ class _Connection:
             self.close()
 
 
-class H2Server:
-    """Serves HTTP/2 on 127.0.0.1; with `certs`, over TLS offering the ALPN names `alpn`."""
+class _TcpServer:
+    """Accepts TCP connections on 127.0.0.1 and serves each on a thread of its own."""
 
-    def __init__(self, handler: Callable[[Responder], None], certs: Optional[Certs] = None,
-                 alpn: Sequence[str] = ("h2",)):
-        self.handler = handler
+    def __init__(self, scheme: str):
         self._lock = threading.Lock()
-        self._requests: List[Request] = []
-        self._tls = None
-        if certs is not None:
-            self._tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-            self._tls.load_cert_chain(certs.cert_file, certs.key_file)
-            if alpn:
-                self._tls.set_alpn_protocols(list(alpn))
+        self._socks: List[socket.socket] = []
+        self.connections = 0
         self._listener = socket.socket()
         self._listener.bind(("127.0.0.1", 0))
         self._listener.listen(16)
         self.port = self._listener.getsockname()[1]
-        scheme = "https" if certs is not None else "http"
         self.url = f"{scheme}://127.0.0.1:{self.port}"
-        self.connections = 0
-        self._socks: List[socket.socket] = []
         self._thread = threading.Thread(target=self._accept, daemon=True)
         self._thread.start()
 
-    def record(self, request: Request):
-        with self._lock:
-            self._requests.append(request)
-
-    @property
-    def requests(self) -> List[Request]:
-        with self._lock:
-            return list(self._requests)
+    def _serve(self, sock: socket.socket):
+        raise NotImplementedError
 
     def _accept(self):
         while True:
@@ -236,6 +223,50 @@ class H2Server:
                 self._socks.append(sock)
             threading.Thread(target=self._serve, args=(sock,), daemon=True).start()
 
+    def stop(self):
+        # shutdown() wakes the thread blocked in accept(); close() alone would not.
+        with self._lock:
+            socks = [self._listener, *self._socks]
+        for s in socks:
+            try:
+                s.shutdown(socket.SHUT_RDWR)
+            except OSError:
+                pass
+        self._listener.close()
+        self._thread.join(timeout=5)
+
+
+class H2Server(_TcpServer):
+    """Serves HTTP/2 on 127.0.0.1; with `certs`, over TLS selecting from the ALPN names `alpn`
+    (none in common: no protocol selected)."""
+
+    def __init__(self, handler: Callable[[Responder], None], certs: Optional[Certs] = None,
+                 alpn: Sequence[str] = ("h2",),
+                 greet: Optional[Callable[[h2.connection.H2Connection], None]] = None):
+        """`greet` runs on every new connection before the server's SETTINGS go out; frames it
+        queues leave together with them."""
+        self.handler = handler
+        self.greet = greet
+        self.server_names: List[Optional[str]] = []  # SNI of each TLS handshake
+        self._requests: List[Request] = []
+        self._tls = None
+        if certs is not None:
+            self._tls = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+            self._tls.load_cert_chain(certs.cert_file, certs.key_file)
+            if alpn:
+                self._tls.set_alpn_protocols(list(alpn))
+            self._tls.sni_callback = lambda sock, name, ctx: self.server_names.append(name)
+        super().__init__("https" if certs is not None else "http")
+
+    def record(self, request: Request):
+        with self._lock:
+            self._requests.append(request)
+
+    @property
+    def requests(self) -> List[Request]:
+        with self._lock:
+            return list(self._requests)
+
     def _serve(self, sock: socket.socket):
         if self._tls is not None:
             try:
@@ -245,45 +276,19 @@ class H2Server:
                 return
         _Connection(sock, self).serve()
 
-    def stop(self):
-        self._listener.close()
-        with self._lock:
-            socks = list(self._socks)
-        for s in socks:
-            try:
-                s.shutdown(socket.SHUT_RDWR)
-            except OSError:
-                pass
-        self._thread.join(timeout=5)
 
-
-class RawServer:
+class RawServer(_TcpServer):
     """Answers every TCP connection with fixed bytes and closes it (e.g. an HTTP/1.1 server)."""
 
     def __init__(self, reply: bytes = b"HTTP/1.1 400 Bad Request\r\nconnection: close\r\n\r\n"):
         self._reply = reply
-        self._listener = socket.socket()
-        self._listener.bind(("127.0.0.1", 0))
-        self._listener.listen(4)
-        self.port = self._listener.getsockname()[1]
-        self.url = f"http://127.0.0.1:{self.port}"
-        self._thread = threading.Thread(target=self._accept, daemon=True)
-        self._thread.start()
+        super().__init__("http")
 
-    def _accept(self):
-        while True:
+    def _serve(self, sock: socket.socket):
+        with sock:
             try:
-                sock, _ = self._listener.accept()
+                sock.settimeout(2)
+                sock.recv(4096)
+                sock.sendall(self._reply)
             except OSError:
-                return
-            with sock:
-                try:
-                    sock.settimeout(2)
-                    sock.recv(4096)
-                    sock.sendall(self._reply)
-                except OSError:
-                    pass
-
-    def stop(self):
-        self._listener.close()
-        self._thread.join(timeout=5)
+                pass

@@ -58,21 +58,38 @@ def test_pb_records(pb):
     assert pb.NoopRequest().SerializeToString() == b""
 
 
-def test_demo_service_requires_a_key(tmp_path):
+@pytest.fixture
+def demo_port(tmp_path):
     port_file = tmp_path / "port"
     proc = subprocess.Popen([sys.executable, str(HERE / "demo_service.py"), "--port", "0",
                              "--port-file", str(port_file)])
     try:
-        for _ in range(100):
+        for _ in range(200):
             if port_file.exists():
                 break
             time.sleep(0.05)
-        port = int(port_file.read_text())
-        with grpc.insecure_channel(f"127.0.0.1:{port}") as ch:
-            assert unary(ch, "Noop", key="demo-key")[0] == b""
-            with pytest.raises(grpc.RpcError) as info:
-                unary(ch, "Noop", key="")
-            assert info.value.code() == grpc.StatusCode.UNAUTHENTICATED
+        yield int(port_file.read_text())
     finally:
         proc.terminate()
         assert proc.wait(timeout=10) == 0
+
+
+def test_demo_service_requires_a_key(demo_port):
+    with grpc.insecure_channel(f"127.0.0.1:{demo_port}") as ch:
+        assert unary(ch, "Noop", key="demo-key")[0] == b""
+        with pytest.raises(grpc.RpcError) as info:
+            unary(ch, "Noop", key="")
+        assert info.value.code() == grpc.StatusCode.UNAUTHENTICATED
+
+
+@pytest.mark.skipif(bool(os.environ.get("KELDRA_RUNNER")),
+                    reason="the demo script runs the binary directly, without the runner")
+def test_demo_login_script(demo_port, cli):
+    from conftest import binary_path
+    script = HERE.parents[1] / "scripts" / "demo.d" / "20-login.sh"
+    env = {**cli.env, "DEMO_URL": f"http://127.0.0.1:{demo_port}", "KELDRA_CLI": binary_path()}
+    proc = subprocess.run([str(script)], env=env, capture_output=True, timeout=60, text=True)
+    assert proc.returncode == 0, proc.stderr
+    assert f"$ keldra-cli --api-url {env['DEMO_URL']} --api-key demo-key login" in proc.stdout
+    assert "api_key: demo-key\n" in proc.stdout
+    assert "API Key written to " in proc.stderr and "API Key removed from " in proc.stderr

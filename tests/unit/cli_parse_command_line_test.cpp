@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "cli_help_texts.hpp"
+
 #include <string>
 #include <vector>
 
@@ -26,7 +28,6 @@ TEST_P(ParsesTo, TheExpectedCommandLine) {
     ASSERT_TRUE(parsed.ok()) << parsed.error().text;
     EXPECT_EQ(parsed.value(), c.expected);
 }
-
 
 INSTANTIATE_TEST_SUITE_P(
     TopLevel, ParsesTo,
@@ -74,44 +75,62 @@ const std::string kTopHelp = "keldra-cli 1.5.0\n\nUSAGE:\n    keldra-cli [OPTION
 INSTANTIATE_TEST_SUITE_P(
     TopLevel, EndsWith,
     testing::Values(
-        ExitCase{{}, Err, 1, kTopHelp},
-        ExitCase{{"--api-key", "k"}, Err, 1, kTopHelp},
-        ExitCase{{"--api-key", "login"}, Err, 1, kTopHelp},
-        ExitCase{{"--help"}, Out, 0, kTopHelp},
-        ExitCase{{"-h"}, Out, 0, kTopHelp},
-        ExitCase{{"help"}, Out, 0, kTopHelp},
+        ExitCase{{}, Err, 1, kTopHelp}, ExitCase{{"--api-key", "k"}, Err, 1, kTopHelp},
+        ExitCase{{"--api-key", "login"}, Err, 1, kTopHelp}, ExitCase{{"--help"}, Out, 0, kTopHelp},
+        ExitCase{{"-h"}, Out, 0, kTopHelp}, ExitCase{{"help"}, Out, 0, kTopHelp},
         ExitCase{{"--version"}, Out, 0, "keldra-cli 1.5.0\n"},
         ExitCase{{"-V", "--bogus"}, Out, 0, "keldra-cli 1.5.0\n"},
-        ExitCase{{"help", "login"}, Out, 0, "keldra-cli-login 1.5.0\n\nUSAGE:\n    keldra-cli login\n"},
+        ExitCase{
+            {"help", "login"}, Out, 0, "keldra-cli-login 1.5.0\n\nUSAGE:\n    keldra-cli login\n"},
         ExitCase{{"login", "--version"}, Out, 0, "keldra-cli-login 1.5.0\n"},
-        ExitCase{{"help", "nosuch"}, Err, 1,
+        ExitCase{{"help", "nosuch"},
+                 Err,
+                 1,
                  "error: The subcommand 'nosuch' wasn't recognized\n\nUSAGE:\n"
-                 "    keldra-cli help <subcommands>...\n\nFor more information try --help\n"},
-        ExitCase{{"--api-key"}, Err, 1,
-                 "error: The argument '--api-key <api-key>' requires a value but none was supplied"},
-        ExitCase{{"--api-key", "--api-url", "u", "login"}, Err, 1,
+                 "\tkeldra-cli help <subcommands>...\n\nFor more information try --help\n"},
+        ExitCase{
+            {"--api-key"},
+            Err,
+            1,
+            "error: The argument '--api-key <api-key>' requires a value but none was supplied"},
+        ExitCase{{"--api-key", "--api-url", "u", "login"},
+                 Err,
+                 1,
                  "error: The argument '--api-key <api-key>' requires a value"},
-        ExitCase{{"--api-key", "a", "--api-key", "b", "logout"}, Err, 1,
-                 "error: The argument '--api-key <api-key>' was provided more than once, but "
-                 "cannot be used multiple times\n\nUSAGE:\n    keldra-cli [OPTIONS] <SUBCOMMAND>\n"},
-        ExitCase{{"login", "--api-key", "k"}, Err, 1,
+        ExitCase{
+            {"--api-key", "a", "--api-key", "b", "logout"},
+            Err,
+            1,
+            "error: The argument '--api-key <api-key>' was provided more than once, but "
+            "cannot be used multiple times\n\nUSAGE:\n    keldra-cli [OPTIONS] <SUBCOMMAND>\n"},
+        ExitCase{{"login", "--api-key", "k"},
+                 Err,
+                 1,
                  "error: Found argument '--api-key' which wasn't expected, or isn't valid in this "
                  "context\n\nUSAGE:\n    keldra-cli login\n\nFor more information try --help\n"},
-        ExitCase{{"--api-ky", "k", "login"}, Err, 1,
+        ExitCase{{"--api-ky", "k", "login"},
+                 Err,
+                 1,
                  "error: Found argument '--api-ky' which wasn't expected, or isn't valid in this "
                  "context\n\tDid you mean --api-key?\n\nUSAGE:\n"},
         ExitCase{{"--api-ky=k", "login"}, Err, 1, "error: Found argument '--api-ky' which"},
-        ExitCase{{"Login"}, Err, 1,
+        ExitCase{{"Login"},
+                 Err,
+                 1,
                  "error: The subcommand 'Login' wasn't recognized\n\tDid you mean 'login'?\n\n"
                  "If you believe you received this message in error, try re-running with "
                  "'keldra-cli -- Login'\n\nUSAGE:\n    keldra-cli [OPTIONS] <SUBCOMMAND>\n\n"
                  "For more information try --help\n"},
         ExitCase{{"nosuch"}, Err, 1, "error: Found argument 'nosuch' which wasn't expected"},
         ExitCase{{"login", "extra"}, Err, 1, "error: Found argument 'extra' which wasn't expected"},
-        ExitCase{{"--help=yes"}, Err, 1,
+        ExitCase{{"--help=yes"},
+                 Err,
+                 1,
                  "error: The value 'yes' was provided to '--help' but it wasn't expecting"},
         ExitCase{{"-x"}, Err, 1, "error: Found argument '-x' which wasn't expected"},
-        ExitCase{{"--api-key", "\xFF", "login"}, Err, 1,
+        ExitCase{{"--api-key", "\xFF", "login"},
+                 Err,
+                 1,
                  "error: Invalid UTF-8 was detected in one or more arguments\n\nUSAGE:\n"}));
 
 TEST(ParseCommandLine, ErrorsEndWithTheHelpPointer) {
@@ -134,21 +153,19 @@ TEST(ParseCommandLine, TopLevelHelpIsExact) {
               "\n"
               "USAGE:\n"
               "    keldra-cli [OPTIONS] <SUBCOMMAND>\n"
-              "\n"
-              "FLAGS:\n"
-              "    -h, --help       Prints help information\n"
-              "    -V, --version    Prints version information\n"
-              "\n"
-              "OPTIONS:\n"
-              "        --api-key <api-key>    API Key used to authorize requests\n"
-              "        --api-url <api-url>    Customize the API URL\n"
-              "\n"
-              "SUBCOMMANDS:\n"
-              "    help           Prints this message or the help of the given subcommand(s)\n"
-              "    import\n"
-              "    login\n"
-              "    logout\n"
-              "    redfishtool\n");
+              "\n" +
+                  kOnlyHelpAndVersionFlags +
+                  "\n"
+                  "OPTIONS:\n"
+                  "        --api-key <api-key>    API Key used to authorize requests\n"
+                  "        --api-url <api-url>    Customize the API URL\n"
+                  "\n"
+                  "SUBCOMMANDS:\n"
+                  "    help           Prints this message or the help of the given subcommand(s)\n"
+                  "    import\n"
+                  "    login\n"
+                  "    logout\n"
+                  "    redfishtool\n");
 }
 
 // The name in the version line and help comes from the program's file name only below the top,
@@ -164,7 +181,8 @@ TEST(ParseCommandLine, NamesFollowTheProgramFileName) {
              {"/opt/kc", {"import", "--version"}, "kc-import 1.5.0\n"},
              {"/opt/my prog", {"--version"}, "my-prog 1.5.0\n"},
              {"", {"--version"}, "keldra-cli 1.5.0\n"},
-             {"/opt/kc", {"redfishtool", "Chassis", "get", "-V"},
+             {"/opt/kc",
+              {"redfishtool", "Chassis", "get", "-V"},
               "kc-redfishtool-Chassis-get 1.5.0\n"},
          }) {
         Args args = c.words;

@@ -36,10 +36,11 @@ const std::vector<std::string> kTopSubs{"import", "login", "logout", "redfishtoo
 
 INSTANTIATE_TEST_SUITE_P(
     Words, DidYouMean,
-    testing::Values(HintCase{"api-ky", kTopLongs, "api-key"}, HintCase{"api-urk", kTopLongs, "api-url"},
-                    HintCase{"helpp", kTopLongs, "help"}, HintCase{"foo", kTopLongs, std::nullopt},
-                    HintCase{"", kTopLongs, std::nullopt}, HintCase{"logn", kTopSubs, "login"},
-                    HintCase{"Login", kTopSubs, "login"}, HintCase{"logot", kTopSubs, "logout"},
+    testing::Values(HintCase{"api-ky", kTopLongs, "api-key"},
+                    HintCase{"api-urk", kTopLongs, "api-url"}, HintCase{"helpp", kTopLongs, "help"},
+                    HintCase{"foo", kTopLongs, std::nullopt}, HintCase{"", kTopLongs, std::nullopt},
+                    HintCase{"logn", kTopSubs, "login"}, HintCase{"Login", kTopSubs, "login"},
+                    HintCase{"logot", kTopSubs, "logout"},
                     HintCase{"nosuch", kTopSubs, std::nullopt},
                     HintCase{"xyz", kTopSubs, std::nullopt},
                     HintCase{"chassis", {"Chassis", "Systems", "help"}, "Chassis"},

@@ -19,9 +19,15 @@ TEST(Utf8Text, Validity) {
 
 TEST(Utf8Text, LossyReplacesEachBrokenSequenceOnce) {
     EXPECT_EQ(utf8_lossy("ok"), "ok");
-    EXPECT_EQ(utf8_lossy("a\xFF" "b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(utf8_lossy("a\xFF"
+                         "b"),
+              "a\xEF\xBF\xBD"
+              "b");
     // A cut-short sequence is one replacement; the byte after it starts afresh.
-    EXPECT_EQ(utf8_lossy("\xE2\x82" "a"), "\xEF\xBF\xBD" "a");
+    EXPECT_EQ(utf8_lossy("\xE2\x82"
+                         "a"),
+              "\xEF\xBF\xBD"
+              "a");
     EXPECT_EQ(utf8_lossy("\xFF\xFF"), "\xEF\xBF\xBD\xEF\xBF\xBD");
 }
 

@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class ConfigFile : public testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string pattern = (fs::temp_directory_path() / "keldra-config-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
@@ -34,7 +34,7 @@ protected:
         std::ofstream(file(), std::ios::binary) << text;
     }
     static mode_t mode_of(const std::string& path) {
-        struct stat st{};
+        struct stat st {};
         EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
         return st.st_mode & 07777;
     }
@@ -68,7 +68,8 @@ TEST_F(ConfigFile, SaveWritesTheExactFilePrivately) {
     ASSERT_TRUE(save_to(home_, Config{}).ok());
     EXPECT_EQ(contents(), "api_key: ''\napi_url: null\n\n");
     // Only the file itself is left in the directory: no temporary files.
-    EXPECT_EQ(std::distance(fs::directory_iterator(home_ + "/.keldra"), fs::directory_iterator{}), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(home_ + "/.keldra"), fs::directory_iterator{}),
+              1);
 }
 
 TEST_F(ConfigFile, SaveMakesAWorldReadableFilePrivate) {
@@ -118,7 +119,8 @@ TEST_F(ConfigFile, ConfigBeingADirectory) {
     ASSERT_FALSE(saved.ok());
     ASSERT_NE(os_error(saved.error()), nullptr);
     EXPECT_EQ(os_error(saved.error())->code, EISDIR);
-    EXPECT_EQ(std::distance(fs::directory_iterator(home_ + "/.keldra"), fs::directory_iterator{}), 1);
+    EXPECT_EQ(std::distance(fs::directory_iterator(home_ + "/.keldra"), fs::directory_iterator{}),
+              1);
 }
 
 }  // namespace

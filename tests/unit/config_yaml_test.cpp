@@ -33,18 +33,18 @@ INSTANTIATE_TEST_SUITE_P(
                     "+1", "1.5", "1e3", ".inf", "-.inf", ".nan", "0x1F", "0o17", "1_000",
                     "12:30:00", "2001-12-14", " lead", "trail ", "a: b", "a:b", "a:", "#x", "a #b",
                     "a#b", "- x", "-", "--- x", "...", "? x", "[a]", "{a: b}", "a, b", "*ref",
-                    "&anchor", "!tag", "|", ">", "'", "\"", "it's", "\\", "%YAML", "@x", "`x",
-                    "=", "<<", "multi\nline", "trailing\n", "\nleading", "  indented\nnext",
-                    "a\n\nb", "a\n  \nb", "only\n\n", "\n", "\n\n", "tab\there", "\t",
-                    "cr\rlf", "crlf\r\n", "nul\0x", "bell\a", "del\x7F",
-                    "gr\xC3\xBC\xC3\x9F", "\xE2\x82\xAC 5", "\xF0\x9F\x98\x80",
-                    "nel\xC2\x85", "ls\xE2\x80\xA8", "bom\xEF\xBB\xBF", "nbsp\xC2\xA0",
-                    "https://api.example.com:443/x?y=1#z", "ak_live_0123456789abcdef"));
+                    "&anchor", "!tag", "|", ">", "'", "\"", "it's", "\\", "%YAML", "@x", "`x", "=",
+                    "<<", "multi\nline", "trailing\n", "\nleading", "  indented\nnext", "a\n\nb",
+                    "a\n  \nb", "only\n\n", "\n", "\n\n", "tab\there", "\t", "cr\rlf", "crlf\r\n",
+                    "nul\0x", "bell\a", "del\x7F", "gr\xC3\xBC\xC3\x9F", "\xE2\x82\xAC 5",
+                    "\xF0\x9F\x98\x80", "nel\xC2\x85", "ls\xE2\x80\xA8", "bom\xEF\xBB\xBF",
+                    "nbsp\xC2\xA0", "https://api.example.com:443/x?y=1#z",
+                    "ak_live_0123456789abcdef"));
 
 TEST(ConfigYaml, RandomTextsReadBackUnchanged) {
-    const std::vector<std::string> pieces{"a", " ", "\n", "\t", "'", "\"", ":", "#", "-", "?",
-                                          "\\", "\r", "0", "~", "\xC3\xA9", "\xC2\x85", "|",
-                                          ">", "[", "!", "&", "*", "%", "\xE2\x80\xA8"};
+    const std::vector<std::string> pieces{
+        "a", " ", "\n",       "\t",       "'", "\"", ":", "#", "-", "?", "\\", "\r",
+        "0", "~", "\xC3\xA9", "\xC2\x85", "|", ">",  "[", "!", "&", "*", "%",  "\xE2\x80\xA8"};
     std::mt19937 random(12345);
     for (int round = 0; round < 3000; ++round) {
         std::string text;
@@ -62,8 +62,10 @@ TEST(ConfigYaml, FileForms) {
               "api_key: key123\napi_url: https://api.example.com\n");
     EXPECT_EQ(config_yaml(Config{}).value(), "api_key: ''\napi_url: null\n");
     EXPECT_EQ(config_yaml(Config{"123", "null"}).value(), "api_key: '123'\napi_url: 'null'\n");
-    EXPECT_EQ(config_yaml(Config{"a\nb", std::nullopt}).value(), "api_key: |-\n  a\n  b\napi_url: null\n");
-    EXPECT_EQ(config_yaml(Config{"a\nb\n", std::nullopt}).value(), "api_key: |\n  a\n  b\napi_url: null\n");
+    EXPECT_EQ(config_yaml(Config{"a\nb", std::nullopt}).value(),
+              "api_key: |-\n  a\n  b\napi_url: null\n");
+    EXPECT_EQ(config_yaml(Config{"a\nb\n", std::nullopt}).value(),
+              "api_key: |\n  a\n  b\napi_url: null\n");
     EXPECT_FALSE(config_yaml(Config{"\xFF", std::nullopt}).ok());
 }
 
@@ -100,9 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"other: x\nother: y\napi_key: k\n", Config{"k", std::nullopt}},
         // Not a Config:
         ReadCase{"", std::nullopt}, ReadCase{"# only a comment\n", std::nullopt},
-        ReadCase{"api_url: http://u\n", std::nullopt},
-        ReadCase{"api_key: [\n", std::nullopt}, ReadCase{"- api_key\n", std::nullopt},
-        ReadCase{"just text\n", std::nullopt},
+        ReadCase{"api_url: http://u\n", std::nullopt}, ReadCase{"api_key: [\n", std::nullopt},
+        ReadCase{"- api_key\n", std::nullopt}, ReadCase{"just text\n", std::nullopt},
         ReadCase{"api_key: a\napi_key: b\n", std::nullopt},
         ReadCase{"api_key: a\napi_url: u\napi_url: v\n", std::nullopt},
         ReadCase{"api_key: [a]\n", std::nullopt}, ReadCase{"api_key: {a: b}\n", std::nullopt},
@@ -113,8 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"api_key: \"unterminated\n", std::nullopt}));
 
 TEST(ConfigReader, DeepNestingIsHandled) {
-    const std::string deep = "other: " + std::string(20000, '[') + std::string(20000, ']') +
-                             "\napi_key: k\n";
+    const std::string deep =
+        "other: " + std::string(20000, '[') + std::string(20000, ']') + "\napi_key: k\n";
     EXPECT_EQ(read_config(deep), (Config{"k", std::nullopt}));
 }
 

@@ -1,9 +1,25 @@
+#include "cmd/import/import_kinds.hpp"
 #include "cmd/runners.hpp"
 
 namespace keldra {
 
-Outcome run_import(ImportCommand, const Args&) {
-    return err(AnyError::message("import is not available yet"));
+Outcome run_import(ImportCommand command, const Args& args) {
+    using namespace importer;
+    const std::string& path = command.path;
+    const bool dry_run = command.dry_run;
+    switch (command.kind) {
+        case ImportKind::ChassisTypes:
+            return import_chassis_types(path, dry_run, args);
+        case ImportKind::DeviceTypes:
+            return import_device_types(path, dry_run, args);
+        case ImportKind::HatTypes:
+            return import_hat_types(path, dry_run, args);
+        case ImportKind::LambdaTriggerTypes:
+            return import_lambda_trigger_types(path, dry_run, args);
+        case ImportKind::ServicesAndPlans:
+            return import_services_and_plans(path, dry_run, args);
+    }
+    return ok();
 }
 
 }  // namespace keldra

@@ -4,22 +4,14 @@
 #include "apiclient/user_service_client.hpp"
 #include "cmd/runners.hpp"
 #include "config/config.hpp"
+#include "proto/user_calls.hpp"
 
 namespace keldra {
-namespace {
-
-// Proves the key: the reply's content does not matter, only that the call succeeded.
-Outcome noop(apiclient::UserServiceClient& client) {
-    auto reply = client.call("Noop", "");
-    if (!reply.ok()) return err(std::move(reply).error());
-    return ok();
-}
-
-}  // namespace
 
 Outcome run_login(const Args& args) {
     KELDRA_TRY(apiclient::UserServiceClient client, apiclient::new_user_service_client(args));
-    KELDRA_TRY_VOID(noop(client));
+    // Proves the key against the endpoint; what the reply holds does not matter.
+    KELDRA_TRY_VOID(proto::noop(client, user::v1::NoopRequest{}));
     KELDRA_TRY(config::Config config, config::load());
     KELDRA_TRY(config.api_key, apiclient::get_api_key(args));
     KELDRA_TRY(std::string url, apiclient::get_api_url(args));

@@ -34,14 +34,20 @@ cli::Level match_kv_arg(cli::Level get) {
 cli::Level asset_tag_arg(cli::Level set_asset_tag) {
     return with_positional(std::move(set_asset_tag), "asset-tag");
 }
-cli::Level reset_type_arg(cli::Level reset) { return with_positional(std::move(reset), "reset-type"); }
+cli::Level reset_type_arg(cli::Level reset) {
+    return with_positional(std::move(reset), "reset-type");
+}
 cli::Level state_arg(cli::Level set_indicator_led) {
     return with_positional(std::move(set_indicator_led), "state");
 }
 
-std::optional<std::string> id_of(const cli::Matches& resource) { return resource.value_of("id"); }
+std::optional<std::string> id_of(const cli::Matches& resource) {
+    return resource.value_of("id");
+}
 
-action::Get get_action(const cli::Matches& get) { return {get.value_of("match-kv")}; }
+action::Get get_action(const cli::Matches& get) {
+    return {get.value_of("match-kv")};
+}
 
 action::SetAssetTag set_asset_tag_action(const cli::Matches& set_asset_tag) {
     return {set_asset_tag.value_of("asset-tag").value_or("")};

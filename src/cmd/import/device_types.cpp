@@ -1,0 +1,16 @@
+#include "cmd/import/import_kinds.hpp"
+#include "cmd/import/one_record_per_file.hpp"
+#include "cmd/import/readers/definition_readers.hpp"
+
+namespace keldra::importer {
+
+Outcome import_device_types(const std::string& path, bool dry_run, const Args& args) {
+    const auto read = [](std::string_view bytes, std::string_view file) {
+        return definitions::parse_device_type(bytes, file);
+    };
+    return run_import_kind(path, dry_run, args,
+                           one_record_per_file(read, &user::v1::ImportRequest::add_device_types,
+                                               ReportedIds::DeviceTypes));
+}
+
+}  // namespace keldra::importer

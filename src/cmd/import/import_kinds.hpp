@@ -1,0 +1,17 @@
+#pragma once
+// One import run per kind of definition file; each reads everything under `path` before it
+// connects, then sends one Import request.
+#include <string>
+
+#include "cli/args.hpp"
+#include "error/any_error.hpp"
+
+namespace keldra::importer {
+
+Outcome import_chassis_types(const std::string& path, bool dry_run, const Args& args);
+Outcome import_device_types(const std::string& path, bool dry_run, const Args& args);
+Outcome import_hat_types(const std::string& path, bool dry_run, const Args& args);
+Outcome import_lambda_trigger_types(const std::string& path, bool dry_run, const Args& args);
+Outcome import_services_and_plans(const std::string& path, bool dry_run, const Args& args);
+
+}  // namespace keldra::importer

@@ -1,0 +1,56 @@
+#include "cmd/import/import_run.hpp"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "apiclient/user_service_client.hpp"
+#include "cli/utf8_text.hpp"
+#include "cmd/import/change_report.hpp"
+#include "cmd/import/import_paths.hpp"
+#include "cmd/import/stderr_text.hpp"
+#include "proto/user_calls.hpp"
+
+namespace keldra::importer {
+namespace {
+
+using user::v1::ImportRequest;
+using user::v1::ImportResponse;
+
+std::optional<WalkEntry> next_accepted(DefinitionWalk& walk, const ImportKindRun& kind) {
+    while (auto entry = walk.next()) {
+        if (!kind.accepts || kind.accepts(*entry)) return entry;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+Outcome run_import_kind(const std::string& path, bool dry_run, const Args& args,
+                        const ImportKindRun& kind) {
+    // Everything local comes first, so a bad file ends the run before anything is sent.
+    DefinitionWalk walk(path);
+    ImportRequest request;
+    request.set_dry_run(dry_run);
+    std::vector<std::string> files;
+    while (auto entry = next_accepted(walk, kind)) {
+        KELDRA_TRY(std::string relative, strip_path_prefix(entry->path, path));
+        std::string shown = utf8_lossy(relative);
+        KELDRA_TRY_VOID(kind.read(*entry, shown, request));
+        files.push_back(std::move(shown));
+    }
+    if (files.empty()) {
+        write_stderr("No json or yaml files found\n");
+        return ok();
+    }
+    write_stderr(found_files_lines(files));
+
+    KELDRA_TRY(auto client, apiclient::new_user_service_client(args));
+    write_stderr("Uploading import request...\n");
+    KELDRA_TRY(ImportResponse response, proto::import(client, request));
+    write_stderr("Import complete\n");
+    write_stderr(dry_run_line(response.dry_run()) + kind.report(response));
+    return ok();
+}
+
+}  // namespace keldra::importer

@@ -1,0 +1,41 @@
+#pragma once
+// The run that every kind of import follows: walk, read and parse every file, list them,
+// connect, send one Import request, print the change report.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "cli/args.hpp"
+#include "cmd/import/definition_walk.hpp"
+#include "cmd/import/read_file.hpp"
+#include "error/any_error.hpp"
+#include "keldra/user/v1/user.pb.h"
+
+namespace keldra::importer {
+
+struct ImportKindRun {
+    // Which walk entries are files of this kind (all of them unless set).
+    std::function<bool(const WalkEntry&)> accepts;
+    // Reads one accepted file into the request; `shown` is its relative path as listed.
+    std::function<Outcome(const WalkEntry& entry, std::string_view shown,
+                          user::v1::ImportRequest& request)>
+        read;
+    // The report lines that follow the dry-run line.
+    std::function<std::string(const user::v1::ImportResponse&)> report;
+};
+
+Outcome run_import_kind(const std::string& path, bool dry_run, const Args& args,
+                        const ImportKindRun& kind);
+
+// The file at `path` read whole and turned into a record by `reader` ((bytes, file) ->
+// Result<Record>). A file of the wrong shape is reported naming the file as `shown`; the YAML
+// reader's own errors pass up unchanged.
+template <class Reader>
+auto read_definition(const std::string& path, std::string_view shown, Reader reader)
+    -> decltype(reader(std::string_view(), std::string_view())) {
+    KELDRA_TRY(std::string bytes, read_file_bytes(path));
+    return reader(std::string_view(bytes), shown);
+}
+
+}  // namespace keldra::importer

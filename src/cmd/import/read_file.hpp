@@ -1,0 +1,18 @@
+#pragma once
+// Whole-file reads of the import; failures are the operating system's error numbers.
+#include <string>
+
+#include "error/any_error.hpp"
+
+namespace keldra::importer {
+
+// The file's bytes. A directory fails with EISDIR when read.
+Result<std::string> read_file_bytes(const std::string& path);
+
+// The file's bytes, which must be UTF-8 text; other bytes fail with EILSEQ.
+Result<std::string> read_file_text(const std::string& path);
+
+// Whether the path has a status, links followed.
+bool path_exists(const std::string& path);
+
+}  // namespace keldra::importer

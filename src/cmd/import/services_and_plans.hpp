@@ -1,0 +1,25 @@
+#pragma once
+// Services and their plans: service files anywhere outside a plans folder, each with an
+// optional Markdown long description beside it and a plans folder beside it.
+#include <string>
+#include <vector>
+
+#include "cmd/import/definition_walk.hpp"
+#include "error/any_error.hpp"
+#include "keldra/user/v1/user.pb.h"
+
+namespace keldra::importer {
+
+// True unless the entry's full path has a folder named exactly "plans" on the way.
+bool is_service_file(const WalkEntry& entry);
+
+// The Markdown file beside a service file: its directory, "/", its stem, "-longDescription.md".
+std::string long_description_path(const std::string& service_path);
+
+// The plans in `plans_dir`, each naming `service` as its owner. `root` is the import's path,
+// which error messages name files relative to.
+Result<std::vector<user::v1::Plan>> read_plans(const std::string& plans_dir,
+                                               const user::v1::Service& service,
+                                               const std::string& root);
+
+}  // namespace keldra::importer

@@ -1,0 +1,27 @@
+#include "cmd/redfish_tool/chassis/chassis_operations.hpp"
+#include "cmd/runners.hpp"
+
+namespace keldra {
+namespace {
+
+// Hands the action's fields to its operation; the operation checks and prints everything.
+struct ChassisDispatch {
+    std::optional<std::string> id;
+    const Args& args;
+
+    Outcome operator()(action::Get& get) {
+        return redfish::get_chassis(std::move(id), std::move(get.match_kv), args);
+    }
+    Outcome operator()(action::List&) { return redfish::list_chassis(args); }
+    Outcome operator()(action::SetAssetTag& set) {
+        return redfish::set_chassis_asset_tag(std::move(id), std::move(set.asset_tag), args);
+    }
+};
+
+}  // namespace
+
+Outcome run_chassis_command(ChassisCommand command, const Args& args) {
+    return std::visit(ChassisDispatch{std::move(command.id), args}, command.action);
+}
+
+}  // namespace keldra

@@ -1,0 +1,33 @@
+#include "cmd/redfish_tool/output.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+namespace keldra::redfish {
+namespace {
+
+bool write_all(std::FILE* stream, std::string_view text) {
+    errno = 0;
+    const bool written = std::fwrite(text.data(), 1, text.size(), stream) == text.size();
+    return std::fflush(stream) == 0 && written;
+}
+
+}  // namespace
+
+Outcome write_stdout(std::string_view text) {
+    if (!write_all(stdout, text)) return err(AnyError::last_os_error());
+    return ok();
+}
+
+void write_stderr(std::string_view text) {
+    write_all(stderr, text);
+}
+
+void exit_with_message(std::string_view line) {
+    std::fflush(stdout);
+    write_all(stderr, line);
+    std::_Exit(1);
+}
+
+}  // namespace keldra::redfish

@@ -1,0 +1,11 @@
+#include "cmd/redfish_tool/list_members.hpp"
+#include "cmd/redfish_tool/resource_kinds.hpp"
+#include "cmd/redfish_tool/systems/systems_operations.hpp"
+
+namespace keldra::redfish {
+
+Outcome list_systems(const Args& args) {
+    return list_members<SystemsKind>(args);
+}
+
+}  // namespace keldra::redfish

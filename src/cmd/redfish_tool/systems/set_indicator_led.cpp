@@ -1,0 +1,22 @@
+#include "cmd/redfish_tool/systems/systems_operations.hpp"
+#include "cmd/redfish_tool/write_operations.hpp"
+#include "proto/enum_names.hpp"
+#include "proto/user_calls.hpp"
+
+namespace keldra::redfish {
+
+Outcome set_system_indicator_led(std::optional<std::string> id, std::string state,
+                                 const Args& args) {
+    user::v1::RedfishSetSystemIndicatorLEDRequest request;
+    request.set_id(require_id(std::move(id)));
+    const auto value = proto::indicator_led_from_name("ILED_" + state);
+    if (!value) exit_with_message("Invalid indicator LED state\n");
+    request.set_indicator_led(*value);
+    KELDRA_TRY_VOID(call_service<user::v1::RedfishSetSystemIndicatorLEDResponse>(
+        args,
+        [&](auto& client) { return proto::redfish_set_system_indicator_led(client, request); }));
+    write_stderr("Indicator LED has been set to " + state + "\n");
+    return ok();
+}
+
+}  // namespace keldra::redfish

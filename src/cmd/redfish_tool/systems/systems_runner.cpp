@@ -1,0 +1,33 @@
+#include "cmd/redfish_tool/systems/systems_operations.hpp"
+#include "cmd/runners.hpp"
+
+namespace keldra {
+namespace {
+
+// Hands the action's fields to its operation; the operation checks and prints everything.
+struct SystemsDispatch {
+    std::optional<std::string> id;
+    const Args& args;
+
+    Outcome operator()(action::Get& get) {
+        return redfish::get_system(std::move(id), std::move(get.match_kv), args);
+    }
+    Outcome operator()(action::List&) { return redfish::list_systems(args); }
+    Outcome operator()(action::Reset& reset) {
+        return redfish::reset_system(std::move(id), std::move(reset.reset_type), args);
+    }
+    Outcome operator()(action::SetAssetTag& set) {
+        return redfish::set_system_asset_tag(std::move(id), std::move(set.asset_tag), args);
+    }
+    Outcome operator()(action::SetIndicatorLed& led) {
+        return redfish::set_system_indicator_led(std::move(id), std::move(led.state), args);
+    }
+};
+
+}  // namespace
+
+Outcome run_systems_command(SystemsCommand command, const Args& args) {
+    return std::visit(SystemsDispatch{std::move(command.id), args}, command.action);
+}
+
+}  // namespace keldra
