@@ -3,32 +3,12 @@ find calls answer by id, by one property and value, or with the whole collection
 the projected members); setAssetTag, reset and setIndicatorLed change the records in place, so
 a later get shows the change."""
 import datetime
-import importlib.util
 import json
-import subprocess
-import tempfile
 import threading
-from pathlib import Path
 
 import grpc
 
-ROOT = Path(__file__).resolve().parents[3]
-
-
-def _load_records():
-    """user_pb2, compiled from the project's own user.proto."""
-    proto_dir = ROOT / "proto"
-    with tempfile.TemporaryDirectory(prefix="keldra-demo-redfish-pb-") as out:
-        subprocess.run(["protoc", f"-I{proto_dir}", f"--python_out={out}",
-                        str(proto_dir / "keldra" / "user" / "v1" / "user.proto")], check=True)
-        spec = importlib.util.spec_from_file_location(
-            "user_pb2", Path(out) / "keldra" / "user" / "v1" / "user_pb2.py")
-        module = importlib.util.module_from_spec(spec)
-        spec.loader.exec_module(module)
-    return module
-
-
-pb = _load_records()
+from demo.records import pb
 
 CHASSES = [
     dict(id="rack-01", name="Rack 01", description="Lab rack, row B", asset_tag="R01",
