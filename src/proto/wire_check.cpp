@@ -40,8 +40,8 @@ const std::string& path_name(const FieldDescriptor& field) {
     return oneof != nullptr ? oneof->name() : field.name();
 }
 
-// `budget` counts the nesting levels still allowed, as the reference reader counts them: a
-// nested record or a skipped field needs at least one left.
+// `budget` counts the nesting levels still allowed: a nested record or a skipped field needs
+// at least one left.
 class Checker {
   public:
     explicit Checker(std::string_view bytes) : cursor_(bytes) {}

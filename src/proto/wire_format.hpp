@@ -47,7 +47,8 @@ struct Key {
 
 // A read position over a whole message body. Nested records are not cut to their length: their
 // fields read on into the enclosing bytes and the overrun shows only when the record ends, so
-// the errors come out in the same order as the reference reader reports them.
+// the first fault reported is the one the decode messages name (e.g. "buffer underflow" before
+// "delimited length exceeded").
 class WireCursor {
   public:
     explicit WireCursor(std::string_view bytes) : bytes_(bytes) {}
