@@ -47,8 +47,7 @@ struct Key {
 
 // A read position over a whole message body. Nested records are not cut to their length: their
 // fields read on into the enclosing bytes and the overrun shows only when the record ends, so
-// the first fault reported is the one the decode messages name (e.g. "buffer underflow" before
-// "delimited length exceeded").
+// a fault inside a record is reported before its overrun.
 class WireCursor {
   public:
     explicit WireCursor(std::string_view bytes) : bytes_(bytes) {}
