@@ -1,12 +1,9 @@
 // Every response record of the User service, read from arbitrary bytes as a reply would carry
 // them. The program's own wire check runs before libprotobuf: whatever it accepts must parse in
 // libprotobuf, and whatever it refuses must end in status Internal with a message of the
-// decode table.
-//
-// Known difference, reported to the owner of the wire check: keys and lengths written with more
-// than five varint bytes pass the check but libprotobuf refuses them, and the call then ends
-// with "failed to decode Protobuf message: invalid message". Until that is mended, this target
-// accepts that outcome only when the same message, written with shortest varints, does parse.
+// decode table. Keys and lengths written with more than five varint bytes are valid on the wire
+// but refused by libprotobuf; the decoder parses those in their shortest form, so an accepted
+// body must parse in libprotobuf as sent or in that form.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -27,18 +24,14 @@ void decode_as(std::string_view bytes) {
     const auto decoded = keldra::proto::decode_into(record, bytes);
     if (decoded.ok()) {
         Response reference;
-        FUZZ_CHECK(reference.ParseFromArray(bytes.data(), static_cast<int>(bytes.size())));
+        if (reference.ParseFromArray(bytes.data(), static_cast<int>(bytes.size()))) return;
+        const auto canonical = keldra::proto::canonical_wire(*Response::descriptor(), bytes);
+        FUZZ_CHECK(canonical.has_value());
+        FUZZ_CHECK(reference.ParseFromString(*canonical));
         return;
     }
     const keldra::grpc::Status& status = decoded.error();
     FUZZ_CHECK(status.code == keldra::grpc::Code::Internal);
-    if (status.message == "failed to decode Protobuf message: invalid message") {
-        const auto canonical = keldra::proto::canonical_wire(*Response::descriptor(), bytes);
-        FUZZ_CHECK(canonical.has_value());
-        Response reference;
-        FUZZ_CHECK(reference.ParseFromString(*canonical));
-        return;
-    }
     if (!keldra::fuzz::is_decode_message(*Response::descriptor(), status.message)) {
         std::fprintf(stderr, "not a decode message: %s\n", status.message.c_str());
         FUZZ_CHECK(false);

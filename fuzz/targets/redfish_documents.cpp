@@ -15,7 +15,6 @@
 #include "json/json_printer.hpp"
 #include "json/json_reader.hpp"
 #include "proto/codec.hpp"
-#include "proto/canonical_wire.hpp"
 #include "support/check.hpp"
 #include "support/json_messages.hpp"
 #include "support/strict_equal.hpp"
@@ -69,15 +68,6 @@ void list_like_get(const redfish::SummaryLayout& layout, std::string_view bytes,
 template <class Kind>
 void reply_as(std::string_view bytes) {
     auto full = keldra::proto::decode<typename Kind::FindResponse>(bytes);
-    // The known difference of the full decode, see proto_decode: keys and lengths of more than
-    // five varint bytes pass the wire check and then fail in libprotobuf.
-    if (!full.ok() && full.error().message == "failed to decode Protobuf message: invalid message") {
-        const auto canonical =
-            keldra::proto::canonical_wire(*Kind::FindResponse::descriptor(), bytes);
-        FUZZ_CHECK(canonical.has_value());
-        FUZZ_CHECK(keldra::proto::decode<typename Kind::FindResponse>(*canonical).ok());
-        return;
-    }
     const redfish::SummaryLayout layout = Kind::summary_layout();
     const auto checked = redfish::check_find_reply(layout, bytes);
     FUZZ_CHECK(full.ok() == checked.ok());

@@ -50,6 +50,14 @@ INSTANTIATE_TEST_SUITE_P(
         OverlongVarintCase{"key_10_bytes", "88 80 80 80 80 80 80 80 80 00 01", true, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Undeclared fields in an empty record, the last one's key written in eight varint bytes: the
+// wire check accepts it and the record still reads (proto_decode found libprotobuf refusing it).
+TEST(FuzzFindings, UndeclaredFieldWithOverlongKeyInEmptyRecord) {
+    const auto decoded = proto::decode<v1::NoopResponse>(
+        from_hex("0a 03 ba 01 27 09 3a e0 e0 e0 e0 e0 e0 e0 e0 80 80 80 80 80 80 80 00 ba 00"));
+    EXPECT_TRUE(decoded.ok()) << decoded.error().message;
+}
+
 // One HTTP/2 frame on stream `stream`.
 std::string frame(std::uint8_t type, std::uint8_t flags, std::uint32_t stream,
                   const std::string& payload) {
