@@ -9,7 +9,7 @@
 
 #include "config/config_reader.hpp"
 #include "config/yaml_scalar_writer.hpp"
-#include "proto/utf8.hpp"
+#include "text/utf8_text.hpp"
 #include "support/check.hpp"
 
 namespace {
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (const auto config = keldra::config::read_config(bytes)) written_reads_back(*config);
 
     const std::string_view key = bytes.substr(0, size / 2), url = bytes.substr(size / 2);
-    if (keldra::proto::is_valid_utf8(key) && keldra::proto::is_valid_utf8(url)) {
+    if (keldra::is_valid_utf8(key) && keldra::is_valid_utf8(url)) {
         written_reads_back({std::string(key), std::string(url)});
         written_reads_back({std::string(key), std::nullopt});
     }

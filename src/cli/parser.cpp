@@ -7,7 +7,7 @@
 #include "cli/help_text.hpp"
 #include "cli/similarity.hpp"
 #include "cli/usage_error.hpp"
-#include "cli/utf8_text.hpp"
+#include "text/utf8_text.hpp"
 
 namespace keldra::cli {
 namespace {

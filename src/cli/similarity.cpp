@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
-#include "cli/utf8_text.hpp"
+#include "text/utf8_text.hpp"
 
 namespace keldra::cli {
 namespace {

@@ -1,6 +1,6 @@
 #include "cli/usage_error.hpp"
 
-#include "cli/utf8_text.hpp"
+#include "text/utf8_text.hpp"
 
 namespace keldra::cli {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "cli/utf8_text.hpp"
+#include "text/utf8_text.hpp"
 #include "config/config_file.hpp"
 #include "config/config_reader.hpp"
 #include "config/file_ops.hpp"

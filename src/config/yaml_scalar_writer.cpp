@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "cli/utf8_text.hpp"
+#include "text/utf8_text.hpp"
 
 namespace keldra::config {
 namespace {

@@ -9,7 +9,7 @@
 
 #include "error/debug_text.hpp"
 #include "json/double_text.hpp"
-#include "proto/utf8.hpp"
+#include "text/utf8_text.hpp"
 
 namespace keldra::json {
 namespace {
@@ -245,7 +245,7 @@ class Reader {
             if (!escape.ok()) return err(std::move(escape).error());
             run = i_;
         }
-        if (!proto::is_valid_utf8(out)) return err(error("invalid unicode code point"));
+        if (!is_valid_utf8(out)) return err(error("invalid unicode code point"));
         return out;
     }
 

@@ -3,7 +3,7 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/descriptor.pb.h>
 
-#include "proto/utf8.hpp"
+#include "text/utf8_text.hpp"
 #include "proto/wire_format.hpp"
 
 namespace keldra::proto {

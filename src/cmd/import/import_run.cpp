@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "apiclient/user_service_client.hpp"
-#include "cli/utf8_text.hpp"
+#include "text/utf8_text.hpp"
 #include "cmd/import/change_report.hpp"
 #include "cmd/import/import_paths.hpp"
 #include "cmd/import/stderr_text.hpp"

@@ -5,7 +5,7 @@
 #include <unistd.h>
 #include <cerrno>
 
-#include "cli/utf8_text.hpp"
+#include "text/utf8_text.hpp"
 
 namespace keldra::importer {
 namespace {

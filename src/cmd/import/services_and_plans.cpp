@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "cli/utf8_text.hpp"
+#include "text/utf8_text.hpp"
 #include "cmd/import/import_kinds.hpp"
 #include "cmd/import/import_paths.hpp"
 #include "cmd/import/import_run.hpp"

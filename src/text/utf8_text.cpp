@@ -1,4 +1,4 @@
-#include "cli/utf8_text.hpp"
+#include "text/utf8_text.hpp"
 
 #include <cstddef>
 

@@ -1,5 +1,5 @@
 #pragma once
-// UTF-8 checks for text that came from the operating system as bytes.
+// UTF-8 checks for text that arrives as bytes: arguments, paths, files and replies.
 #include <string>
 #include <string_view>
 
