@@ -3,6 +3,8 @@
 # against the local fake service, beside a minimal grpc++ client making the same Noop call and
 # /bin/true, over RUNS runs each (default 50), in plain text and with TLS.
 #   bench/connect.sh [RUNS]
+# BENCH_TMP=/dev/shm keeps the temporary HOME on tmpfs, leaving out the disk's fsync cost of
+# saving the configuration file.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)

@@ -2,6 +2,7 @@
 """Runs `keldra-cli login`, the grpc++ Noop client and /bin/true RUNS times each against the
 fake service, in plain text and over TLS, and prints median wall time and peak RSS."""
 import os
+import shutil
 import statistics
 import sys
 import tempfile
@@ -72,6 +73,7 @@ def main():
     finally:
         for service in services.values():
             service.stop()
+        shutil.rmtree(work)
 
 
 if __name__ == "__main__":
