@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "error/debug_text.hpp"
+#include "grpc/code_mapping.hpp"
 
 namespace keldra::grpc {
 namespace {
@@ -18,6 +19,8 @@ namespace {
 constexpr std::int32_t kWindowSize = 8 * 1024 * 1024;
 // nghttp2's output is collected up to this size before it is written.
 constexpr std::size_t kWriteChunk = 64 * 1024;
+// How many of the server's first bytes are kept to show what it speaks when it is not HTTP/2.
+constexpr std::size_t kFirstBytesKept = 24;
 
 TransportError http2_error(std::string_view what) {
     return TransportError{"Http2Error(" + debug_quote(what) + ")"};
@@ -26,6 +29,17 @@ TransportError http2_error(std::string_view what) {
 TransportError closed_by_peer() {
     return TransportError{"ConnectionClosed(" + debug_quote("the server closed the connection") +
                           ")"};
+}
+
+// Our side ended the connection because the server broke HTTP/2.
+TransportError goaway_sent(std::uint32_t error_code, std::string_view cause) {
+    return TransportError{"GoAwaySent { error: " + http2_error_name(error_code) +
+                          ", cause: " + debug_quote(cause) + " }"};
+}
+
+// What the server sent instead of HTTP/2 (an HTTP/1.1 reply, for instance).
+TransportError not_http2(std::string_view first_bytes) {
+    return TransportError{"NotHttp2 { received: " + debug_bytes(first_bytes) + " }"};
 }
 
 }  // namespace
@@ -46,8 +60,8 @@ struct Http2Connection::Callbacks {
     }
 
     static int header(nghttp2_session*, const nghttp2_frame* frame, const std::uint8_t* name,
-                      std::size_t name_length, const std::uint8_t* value,
-                      std::size_t value_length, std::uint8_t, void* user_data) {
+                      std::size_t name_length, const std::uint8_t* value, std::size_t value_length,
+                      std::uint8_t, void* user_data) {
         if (auto* o = observer(user_data, frame->hd.stream_id)) {
             o->on_header(std::string_view(reinterpret_cast<const char*>(name), name_length),
                          std::string_view(reinterpret_cast<const char*>(value), value_length));
@@ -66,14 +80,16 @@ struct Http2Connection::Callbacks {
                 c.goaway_ = GoAway{frame->goaway.last_stream_id, frame->goaway.error_code};
                 break;
             case NGHTTP2_HEADERS:
-                if (auto* o = observer(user_data, frame->hd.stream_id)) o->on_headers_end(end_stream);
+                if (auto* o = observer(user_data, frame->hd.stream_id))
+                    o->on_headers_end(end_stream);
                 break;
             case NGHTTP2_DATA:
                 if (auto* o = observer(user_data, frame->hd.stream_id); o && end_stream) {
                     o->on_data_end_stream();
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
         return 0;
     }
@@ -86,13 +102,53 @@ struct Http2Connection::Callbacks {
         return 0;
     }
 
+    static int frame_sent(nghttp2_session*, const nghttp2_frame* frame, void* user_data) {
+        Http2Connection& c = self(user_data);
+        if (frame->hd.type == NGHTTP2_GOAWAY) {
+            c.goaway_sent_ = frame->goaway.error_code;
+            // nghttp2 puts its reason for ending the connection into the GOAWAY's debug data.
+            if (frame->goaway.opaque_data_len > 0) {
+                c.local_cause_.assign(reinterpret_cast<const char*>(frame->goaway.opaque_data),
+                                      frame->goaway.opaque_data_len);
+            }
+        }
+        if (frame->hd.type == NGHTTP2_RST_STREAM && frame->hd.stream_id == c.stream_id_) {
+            c.reset_sent_ = frame->rst_stream.error_code;
+        }
+        return 0;
+    }
+
+    // A frame nghttp2 refused; on the open stream, the reason it resets that stream.
+    static int invalid_frame(nghttp2_session*, const nghttp2_frame* frame, int lib_error,
+                             void* user_data) {
+        Http2Connection& c = self(user_data);
+        if (frame->hd.stream_id == c.stream_id_ && c.stream_cause_.empty()) {
+            c.stream_cause_ = nghttp2_strerror(lib_error);
+        }
+        return 0;
+    }
+
+    // nghttp2's words for a connection error it found; the first one is the cause.
+    static int error(nghttp2_session*, int, const char* message, std::size_t length,
+                     void* user_data) {
+        Http2Connection& c = self(user_data);
+        if (c.local_cause_.empty()) c.local_cause_.assign(message, length);
+        return 0;
+    }
+
     static int stream_closed(nghttp2_session*, std::int32_t stream_id, std::uint32_t error_code,
                              void* user_data) {
         if (auto* o = observer(user_data, stream_id)) {
             Http2Connection& c = self(user_data);
+            const StreamEnd end{error_code, c.reset_sent_.has_value(), std::move(c.stream_cause_)};
             c.observer_ = nullptr;
             c.stream_id_ = -1;
-            o->on_close(error_code);
+            c.reset_sent_.reset();
+            c.stream_cause_.clear();
+            // This can happen while sending (nghttp2 resets a stream whose reply it refused),
+            // after which nothing more may arrive for the caller to wait for.
+            c.stream_closed_ = true;
+            o->on_close(end);
         }
         return 0;
     }
@@ -117,7 +173,9 @@ struct Http2Connection::Callbacks {
 Http2Connection::Http2Connection(std::unique_ptr<net::ByteStream> stream)
     : stream_(std::move(stream)) {}
 
-Http2Connection::~Http2Connection() { nghttp2_session_del(session_); }
+Http2Connection::~Http2Connection() {
+    nghttp2_session_del(session_);
+}
 
 Result<std::unique_ptr<Http2Connection>, TransportError> Http2Connection::start(
     std::unique_ptr<net::ByteStream> stream) {
@@ -129,7 +187,20 @@ Result<std::unique_ptr<Http2Connection>, TransportError> Http2Connection::start(
     nghttp2_session_callbacks_set_on_frame_recv_callback(callbacks, Callbacks::frame_received);
     nghttp2_session_callbacks_set_on_data_chunk_recv_callback(callbacks, Callbacks::data_chunk);
     nghttp2_session_callbacks_set_on_stream_close_callback(callbacks, Callbacks::stream_closed);
-    const int rc = nghttp2_session_client_new(&c->session_, callbacks, c.get());
+    nghttp2_session_callbacks_set_on_frame_send_callback(callbacks, Callbacks::frame_sent);
+    nghttp2_session_callbacks_set_on_invalid_frame_recv_callback(callbacks,
+                                                                 Callbacks::invalid_frame);
+    nghttp2_session_callbacks_set_error_callback2(callbacks, Callbacks::error);
+    nghttp2_option* options = nullptr;
+    if (nghttp2_option_new(&options) != 0) {
+        nghttp2_session_callbacks_del(callbacks);
+        return err(http2_error("out of memory"));
+    }
+    // gRPC servers send grpc-message and metadata values with leading or trailing blanks
+    // unencoded; every other header check stays on.
+    nghttp2_option_set_no_rfc9113_leading_and_trailing_ws_validation(options, 1);
+    const int rc = nghttp2_session_client_new2(&c->session_, callbacks, c.get(), options);
+    nghttp2_option_del(options);
     nghttp2_session_callbacks_del(callbacks);
     if (rc != 0) return err(http2_error(nghttp2_strerror(rc)));
 
@@ -172,6 +243,8 @@ Result<std::int32_t, TransportError> Http2Connection::open_stream(const HeaderLi
     if (id < 0) return err(http2_error(nghttp2_strerror(id)));
     stream_id_ = id;
     observer_ = observer;
+    reset_sent_.reset();
+    stream_cause_.clear();
     return id;
 }
 
@@ -184,7 +257,9 @@ void Http2Connection::cancel_stream(std::int32_t stream_id) {
     (void)flush();  // best effort: the call has its answer already
 }
 
-Result<Unit, TransportError> Http2Connection::turn() { return wait_and_read(-1); }
+Result<Unit, TransportError> Http2Connection::turn() {
+    return wait_and_read(-1);
+}
 
 Result<Unit, TransportError> Http2Connection::fail(TransportError cause) {
     if (!gone_) gone_ = std::move(cause);
@@ -211,22 +286,40 @@ Result<Unit, TransportError> Http2Connection::flush() {
     }
 }
 
+TransportError Http2Connection::end_cause() const {
+    const bool ours = goaway_sent_ && *goaway_sent_ != 0;
+    if (ours && !settings_received_ && !first_bytes_.empty()) return not_http2(first_bytes_);
+    if (ours) {
+        return goaway_sent(*goaway_sent_, local_cause_.empty()
+                                              ? std::string_view("the server broke HTTP/2")
+                                              : std::string_view(local_cause_));
+    }
+    if (goaway_) return http2_error("the server sent GOAWAY");
+    return closed_by_peer();
+}
+
 Result<Unit, TransportError> Http2Connection::wait_and_read(int timeout_ms) {
     if (gone_) return err(*gone_);
+    stream_closed_ = false;
     if (auto sent = flush(); !sent.ok()) return fail(std::move(sent).error());
+    // The caller waits for the stream's close, so once it has happened there is nothing to
+    // wait for; and a session that wants neither to read nor to write gets nothing more.
+    if (stream_closed_) return ok();
     if (!nghttp2_session_want_read(session_) && !nghttp2_session_want_write(session_)) {
-        return fail(goaway_ ? http2_error("the server sent GOAWAY") : closed_by_peer());
+        return fail(end_cause());
     }
     if (!stream_->has_buffered_input()) {
         short events = POLLIN;
         if (out_sent_ < out_.size()) events |= POLLOUT;
         pollfd p{stream_->fd(), events, 0};
         const int ready = ::poll(&p, 1, timeout_ms);
-        if (ready < 0) return errno == EINTR ? Result<Unit, TransportError>(ok())
-                                             : fail(net::os_transport_error(errno));
+        if (ready < 0)
+            return errno == EINTR ? Result<Unit, TransportError>(ok())
+                                  : fail(net::os_transport_error(errno));
         if (ready == 0) return ok();
         if (p.revents & POLLOUT) {
             if (auto sent = flush(); !sent.ok()) return fail(std::move(sent).error());
+            if (stream_closed_) return ok();
         }
         if ((p.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return ok();
     }
@@ -239,12 +332,21 @@ Result<Unit, TransportError> Http2Connection::read_available() {
         auto io = stream_->read(buffer);
         if (!io.ok()) return fail(std::move(io).error());
         if (io->state == net::Io::State::WouldBlock) return ok();
-        if (io->state == net::Io::State::Closed) return fail(closed_by_peer());
+        if (io->state == net::Io::State::Closed) {
+            (void)flush();  // a GOAWAY of ours, if nghttp2 queued one, names the cause
+            return fail(end_cause());
+        }
+        if (!settings_received_ && first_bytes_.size() < kFirstBytesKept) {
+            first_bytes_.append(buffer.data(),
+                                std::min(io->bytes, kFirstBytesKept - first_bytes_.size()));
+        }
         const ssize_t rc = nghttp2_session_mem_recv(
             session_, reinterpret_cast<const std::uint8_t*>(buffer.data()), io->bytes);
         if (rc < 0) {
             (void)flush();  // lets nghttp2's GOAWAY out, if it can
-            return fail(http2_error(nghttp2_strerror(static_cast<int>(rc))));
+            if (!settings_received_ && !first_bytes_.empty()) return fail(not_http2(first_bytes_));
+            return fail(http2_error(local_cause_.empty() ? nghttp2_strerror(static_cast<int>(rc))
+                                                         : local_cause_));
         }
     }
 }

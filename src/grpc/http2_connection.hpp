@@ -16,17 +16,24 @@ struct nghttp2_session;
 
 namespace keldra::grpc {
 
+// How the call's stream closed.
+struct StreamEnd {
+    std::uint32_t error_code = 0;  // the HTTP/2 error code, 0 after a normal end
+    bool reset_by_us = false;      // our side reset it: nghttp2 found the reply malformed
+    std::string cause;             // nghttp2's reason for our reset, when it gave one
+};
+
 // The events of the one stream a call has open, in the order they arrive.
 class StreamObserver {
-public:
+  public:
     virtual ~StreamObserver() = default;
     virtual void on_headers_begin() = 0;
     virtual void on_header(std::string_view name, std::string_view value) = 0;
     virtual void on_headers_end(bool end_stream) = 0;
     virtual void on_data(std::string_view bytes) = 0;
     virtual void on_data_end_stream() = 0;
-    // The stream is closed; `error_code` is the HTTP/2 error code (0 after a normal end).
-    virtual void on_close(std::uint32_t error_code) = 0;
+    // The stream is closed.
+    virtual void on_close(const StreamEnd& end) = 0;
 };
 
 struct GoAway {
@@ -37,7 +44,7 @@ struct GoAway {
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
 class Http2Connection {
-public:
+  public:
     // Starts HTTP/2 on `stream` (the client preface, with prior knowledge on plain TCP) and
     // waits for the server's SETTINGS, so that a peer that does not speak HTTP/2 fails here.
     static Result<std::unique_ptr<Http2Connection>, TransportError> start(
@@ -57,13 +64,14 @@ public:
     // Resets the open stream with CANCEL and forgets its observer.
     void cancel_stream(std::int32_t stream_id);
 
-    // Sends what is due, then waits for input and handles it. An error means the connection
-    // is gone; its text is the cause.
+    // Sends what is due, then waits for input and handles it. Returns without waiting when
+    // sending closed the open stream, so a caller waiting for that close sees it. An error
+    // means the connection is gone; its text is the cause.
     Result<Unit, TransportError> turn();
 
     const std::optional<GoAway>& goaway() const { return goaway_; }
 
-private:
+  private:
     explicit Http2Connection(std::unique_ptr<net::ByteStream> stream);
     struct Callbacks;
 
@@ -71,18 +79,26 @@ private:
     Result<Unit, TransportError> read_available();
     Result<Unit, TransportError> flush();
     Result<Unit, TransportError> fail(TransportError cause);
+    TransportError end_cause() const;
 
     std::unique_ptr<net::ByteStream> stream_;
     nghttp2_session* session_ = nullptr;
-    std::string out_;            // bytes nghttp2 produced that the socket has not taken yet
+    std::string out_;  // bytes nghttp2 produced that the socket has not taken yet
     std::size_t out_sent_ = 0;
-    std::string body_;           // the open stream's request body
+    std::string body_;  // the open stream's request body
     std::size_t body_sent_ = 0;
     StreamObserver* observer_ = nullptr;
     std::int32_t stream_id_ = -1;
     bool settings_received_ = false;
     std::optional<GoAway> goaway_;
-    std::optional<TransportError> gone_;  // why the connection ended
+    // Set by a callback that closed the open stream; a wait must not start after it.
+    bool stream_closed_ = false;
+    std::optional<std::uint32_t> reset_sent_;   // the error of our RST_STREAM on the open stream
+    std::string stream_cause_;                  // nghttp2's reason for that reset
+    std::optional<std::uint32_t> goaway_sent_;  // the error of the GOAWAY our side sent
+    std::string local_cause_;                   // nghttp2's reason for ending the connection
+    std::string first_bytes_;                   // the server's first bytes, until its SETTINGS
+    std::optional<TransportError> gone_;        // why the connection ended
 };
 
 }  // namespace keldra::grpc

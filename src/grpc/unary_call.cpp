@@ -2,9 +2,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <optional>
+#include <string>
 
+#include "error/debug_text.hpp"
 #include "grpc/code_mapping.hpp"
 #include "grpc/message_reader.hpp"
 #include "grpc/reply_status.hpp"
@@ -35,7 +36,7 @@ constexpr std::size_t kMaxHeaderListBytes = 16 * 1024 * 1024;
 
 // Collects the reply of the call's stream as nghttp2 reports it.
 class ReplyCollector final : public StreamObserver {
-public:
+  public:
     void on_headers_begin() override {
         in_trailers_ = head_done_;
         if (in_trailers_ && !head_.trailers) head_.trailers.emplace();
@@ -45,9 +46,9 @@ public:
         header_bytes_ += name.size() + value.size() + 32;
         if (header_bytes_ > kMaxHeaderListBytes) {
             if (!failure_) {
-                failure_ = Status::make(Code::Internal,
-                                        "The reply's header list exceeds " +
-                                            std::to_string(kMaxHeaderListBytes) + " bytes");
+                failure_ = Status::make(Code::Internal, "The reply's header list exceeds " +
+                                                            std::to_string(kMaxHeaderListBytes) +
+                                                            " bytes");
             }
             return;
         }
@@ -66,6 +67,7 @@ public:
                 head_.headers.clear();
             } else {
                 head_done_ = true;
+                check_content_type();
             }
         }
         if (end_stream) ended_ = true;
@@ -79,9 +81,9 @@ public:
 
     void on_data_end_stream() override { ended_ = true; }
 
-    void on_close(std::uint32_t error_code) override {
+    void on_close(const StreamEnd& end) override {
         closed_ = true;
-        close_code_ = error_code;
+        end_ = end;
     }
 
     bool closed() const { return closed_; }
@@ -97,7 +99,19 @@ public:
         return err(Status::make(Code::Internal, "Missing response message."));
     }
 
-private:
+  private:
+    // A 200 reply of another content type (a captive portal's page, say) holds no gRPC
+    // messages; reading it as such would only produce a confusing framing error.
+    void check_content_type() {
+        if (head_.http_status != 200 || failure_) return;
+        for (const auto& [name, value] : head_.headers) {
+            if (name == "content-type" && !value.starts_with("application/grpc")) {
+                failure_ = Status::make(Code::Unknown, "unexpected content-type \"" + value + "\"");
+                return;
+            }
+        }
+    }
+
     static int parse_http_status(std::string_view text) {
         int value = 0;
         for (char c : text) value = value * 10 + (c - '0');  // nghttp2 has checked the digits
@@ -105,17 +119,23 @@ private:
     }
 
     Status reset_status(const std::optional<GoAway>& goaway, std::int32_t stream_id) const {
-        const std::string name = http2_error_name(close_code_);
+        const std::string name = http2_error_name(end_.error_code);
         if (goaway && goaway->last_stream_id < stream_id) {
             return transport_status(
                 Code::Unavailable, "The server sent GOAWAY before it took the call",
                 "GoAway { error: " + http2_error_name(goaway->error_code) +
                     ", last_stream_id: " + std::to_string(goaway->last_stream_id) + " }");
         }
-        return transport_status(code_for_http2_error(close_code_),
-                                "The stream was reset with " + name,
-                                "Reset { stream: " + std::to_string(stream_id) +
-                                    ", error: " + name + " }");
+        std::string source = "Reset { stream: " + std::to_string(stream_id) + ", error: " + name;
+        // nghttp2 resets a stream itself only when the reply breaks HTTP's rules for headers
+        // (or its body contradicts them, as with a wrong content-length).
+        if (end_.reset_by_us) {
+            source += ", by: client, cause: " +
+                      debug_quote("the reply's headers are malformed" +
+                                  (end_.cause.empty() ? "" : ": " + end_.cause));
+        }
+        return transport_status(code_for_http2_error(end_.error_code),
+                                "The stream was reset with " + name, source + " }");
     }
 
     ReplyHead head_;
@@ -124,7 +144,7 @@ private:
     bool head_done_ = false;
     bool ended_ = false;
     bool closed_ = false;
-    std::uint32_t close_code_ = 0;
+    StreamEnd end_;
     std::size_t header_bytes_ = 0;
     std::optional<Status> failure_;
 };
@@ -161,7 +181,8 @@ Result<std::string, Status> unary_call(Http2Connection& connection, const CallHe
         }
         auto turned = connection.turn();
         if (!turned.ok() && !reply.closed()) {
-            return err(transport_status(Code::Unavailable, "The connection was lost during the call",
+            return err(transport_status(Code::Unavailable,
+                                        "The connection was lost during the call",
                                         std::move(turned).error().cause));
         }
     }

@@ -80,6 +80,14 @@ class Responder:
         self._conn.h2.close_connection(error_code, last_stream_id=last_stream_id)
         self._conn.flush()
 
+    def send_frame(self, frame_type: int, stream_id: int, payload: bytes = b"", flags: int = 0):
+        """Sends one frame as raw bytes, past every check of the h2 library."""
+        self._conn.flush()
+        try:
+            self._conn.sock.sendall(raw_frame(frame_type, stream_id, payload, flags))
+        except OSError as e:
+            raise ConnectionGone() from e
+
     def close(self):
         """Drops the TCP connection without another frame."""
         self._conn.close()
@@ -91,6 +99,12 @@ class Responder:
                 self._conn.pump()
         except ConnectionGone:
             pass
+
+
+def raw_frame(frame_type: int, stream_id: int, payload: bytes = b"", flags: int = 0) -> bytes:
+    """One HTTP/2 frame: its nine-byte header, then the payload."""
+    return (struct.pack(">I", len(payload))[1:] + bytes([frame_type, flags])
+            + struct.pack(">I", stream_id) + payload)
 
 
 def grpc_frame(message: bytes, length: Optional[int] = None) -> bytes:
@@ -133,8 +147,11 @@ class _Connection:
         self.sock = sock
         self.server = server
         self.h2 = h2.connection.H2Connection(
+            # Headers go out exactly as a test writes them, malformed ones too.
             config=h2.config.H2Configuration(client_side=False, header_encoding=None,
-                                             validate_inbound_headers=False))
+                                             validate_inbound_headers=False,
+                                             validate_outbound_headers=False,
+                                             normalize_outbound_headers=False))
         self.open = {}
         self.ready: List[Request] = []
 
