@@ -6,6 +6,7 @@
 #include "codec/base64.hpp"
 #include "grpc/code_mapping.hpp"
 #include "grpc/percent_decode.hpp"
+#include "text/utf8_text.hpp"
 
 namespace keldra::grpc {
 namespace {
@@ -36,7 +37,8 @@ Status carried_status(const Metadata& source, const ReplyHead& reply) {
     Status status;
     status.code = parse_code(*find(source, kStatus));
     if (const std::string* message = find(source, kMessage)) {
-        status.message = percent_decode(*message);
+        // The decoded bytes reach the terminal: an invalid sequence becomes U+FFFD.
+        status.message = utf8_lossy(percent_decode(*message));
     }
     if (const std::string* details = find(source, kDetails)) {
         status.details = codec::base64_decode(*details).value_or("");

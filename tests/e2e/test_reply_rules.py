@@ -143,3 +143,12 @@ def test_peer_reset_keeps_its_plain_source(cli, serve):
     assert r.status == 1
     assert r.stderr.endswith(
         "source: Some(Reset { stream: 1, error: PROTOCOL_ERROR }) }\n"), r.stderr
+
+
+def test_message_that_decodes_to_invalid_utf8(cli, serve):
+    server = serve(lambda r: r.send_headers(OK_HEAD + status_headers(5, "bad %FF%FE, cut %E2%9C"),
+                                            end_stream=True))
+    r = cli.run("--api-key", KEY, "--api-url", server.url, "login", timeout=BOUND)
+    assert r.status == 1
+    assert r.stderr.startswith(
+        'Error: Status { code: NotFound, message: "bad \ufffd\ufffd, cut \ufffd", '), r.stderr

@@ -12,12 +12,8 @@ namespace {
 
 TEST(PercentDecode, DecodesValidEscapesAndKeepsInvalidOnes) {
     const std::pair<const char*, const char*> cases[] = {
-        {"plain", "plain"},
-        {"a%20b", "a b"},
-        {"%E2%9C%93 ok", "\xE2\x9C\x93 ok"},
-        {"100%", "100%"},
-        {"%zz%2", "%zz%2"},
-        {"%4", "%4"},
+        {"plain", "plain"}, {"a%20b", "a b"},   {"%E2%9C%93 ok", "\xE2\x9C\x93 ok"},
+        {"100%", "100%"},   {"%zz%2", "%zz%2"}, {"%4", "%4"},
         {"%%41", "%A"},
     };
     for (auto [in, out] : cases) EXPECT_EQ(percent_decode(in), out) << in;
@@ -35,9 +31,9 @@ TEST(Base64, PaddedUnpaddedAndInvalid) {
 
 TEST(CodeMapping, HttpStatusWithoutGrpcStatus) {
     const std::pair<int, Code> cases[] = {
-        {400, Code::Internal},    {401, Code::Unauthenticated}, {403, Code::PermissionDenied},
-        {404, Code::Unimplemented}, {429, Code::Unavailable},   {502, Code::Unavailable},
-        {503, Code::Unavailable}, {504, Code::Unavailable},     {500, Code::Unknown},
+        {400, Code::Internal},      {401, Code::Unauthenticated}, {403, Code::PermissionDenied},
+        {404, Code::Unimplemented}, {429, Code::Unavailable},     {502, Code::Unavailable},
+        {503, Code::Unavailable},   {504, Code::Unavailable},     {500, Code::Unknown},
         {302, Code::Unknown},
     };
     for (auto [http, code] : cases) EXPECT_EQ(code_for_http_status(http), code) << http;
@@ -100,7 +96,8 @@ TEST(MessageReader, CutShortAndCompressedAreInternal) {
 }
 
 TEST(ReplyStatus, TrailersDecide) {
-    ReplyHead reply{200, {{"content-type", "application/grpc"}},
+    ReplyHead reply{200,
+                    {{"content-type", "application/grpc"}},
                     Metadata{{"grpc-status", "16"},
                              {"grpc-message", "bad%20key"},
                              {"grpc-status-details-bin", "aGk"},
@@ -116,6 +113,22 @@ TEST(ReplyStatus, TrailersDecide) {
 
     reply.trailers = Metadata{{"grpc-status", "0"}};
     EXPECT_TRUE(reply_status(reply).ok());
+}
+
+TEST(ReplyStatus, MessageDecodedThenMadeValidUtf8) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"user not found: ", "user not found: "},
+        {"caf%C3%A9 %E2%9C%93", "caf\u00e9 \u2713"},
+        {"bad %FF byte", "bad \ufffd byte"},
+        {"cut %E2%9C", "cut \ufffd"},
+        {"two %C3%28", "two \ufffd("},
+        {"raw \xff\xfe", "raw \ufffd\ufffd"},
+        {"%1B[31mred", "\x1b[31mred"},  // control bytes stay: the diagnostic escapes them
+    };
+    for (const auto& [sent, shown] : cases) {
+        ReplyHead reply{200, {}, Metadata{{"grpc-status", "5"}, {"grpc-message", sent}}};
+        EXPECT_EQ(reply_status(reply).error().message, shown) << sent;
+    }
 }
 
 TEST(ReplyStatus, TrailersOnlyAndMissingStatus) {
