@@ -64,7 +64,7 @@ bool is_ip_address(const std::string& host) {
 }
 
 class TlsStream final : public ByteStream {
-public:
+  public:
     TlsStream(os::UniqueFd socket, SslCtxPtr ctx, SslPtr ssl)
         : socket_(std::move(socket)), ctx_(std::move(ctx)), ssl_(std::move(ssl)) {}
 
@@ -89,20 +89,23 @@ public:
         return settle(rc);
     }
 
-private:
+  private:
     Result<Io, TransportError> settle(int rc) {
         const int saved_errno = errno;
         switch (SSL_get_error(ssl_.get(), rc)) {
             case SSL_ERROR_WANT_READ:
-            case SSL_ERROR_WANT_WRITE: return Io::would_block();
-            case SSL_ERROR_ZERO_RETURN: return Io::closed();
+            case SSL_ERROR_WANT_WRITE:
+                return Io::would_block();
+            case SSL_ERROR_ZERO_RETURN:
+                return Io::closed();
             case SSL_ERROR_SYSCALL:
                 if (ERR_peek_error() == 0) {
                     if (saved_errno == 0) return Io::closed();
                     return err(os_transport_error(saved_errno));
                 }
                 [[fallthrough]];
-            default: return err(tls_error(openssl_errors()));
+            default:
+                return err(tls_error(openssl_errors()));
         }
     }
 
@@ -130,6 +133,9 @@ Result<SslPtr, TransportError> make_session(SSL_CTX* ctx, int fd, const std::str
     if (!ssl || SSL_set_fd(ssl.get(), fd) != 1) return err(tls_error(openssl_errors()));
     X509_VERIFY_PARAM* param = SSL_get0_param(ssl.get());
     X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
+    // Every certificate of the bundle is a trust anchor, an intermediate CA as much as a
+    // self-signed root: a chain may end at any of them.
+    X509_VERIFY_PARAM_set_flags(param, X509_V_FLAG_PARTIAL_CHAIN);
     const bool named = !is_ip_address(host);
     const int verified = named ? X509_VERIFY_PARAM_set1_host(param, host.c_str(), host.size())
                                : X509_VERIFY_PARAM_set1_ip_asc(param, host.c_str());

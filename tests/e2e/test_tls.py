@@ -127,3 +127,43 @@ def test_plain_client_against_tls_server(cli, tls_service):
     r = login(cli, tls_service.url.replace("https://", "http://"), tls_service.ca_file)
     assert r.status == 1
     assert r.stderr.startswith(TRANSPORT)
+
+
+@pytest.fixture(scope="module")
+def chain(tmp_path_factory):
+    from tls import make_chain
+    return make_chain(tmp_path_factory.mktemp("chain"))
+
+
+@pytest.mark.parametrize("trusted", ["root", "intermediate", "both"])
+def test_any_certificate_of_the_bundle_is_an_anchor(cli, h2_tls, chain, tmp_path, trusted):
+    bundle = tmp_path / "bundle.pem"
+    files = {"root": [chain.root_file], "intermediate": [chain.intermediate_file],
+             "both": [chain.intermediate_file, chain.root_file]}[trusted]
+    bundle.write_bytes(b"".join(f.read_bytes() for f in files))
+    server = h2_tls(certs=chain.certs)
+    r = login(cli, f"https://localhost:{server.port}", bundle)
+    assert r.status == 0, r.stderr
+
+
+@pytest.mark.parametrize("host,why", [
+    ("localhost", "hostname mismatch"),
+    ("127.0.0.1", "IP address mismatch"),
+])
+def test_intermediate_anchor_still_checks_the_host(cli, h2_tls, tmp_path, host, why):
+    from tls import make_chain
+    other = make_chain(tmp_path / "other", san="DNS:other.example")
+    server = h2_tls(certs=other.certs)
+    r = login(cli, f"https://{host}:{server.port}", other.intermediate_file)
+    assert r.status == 1
+    assert r.stderr == TRANSPORT + f'InvalidCertificate("{why}")) }}\n'
+    assert server.requests == []
+
+
+def test_intermediate_of_another_pki_is_no_anchor(cli, h2_tls, chain, tmp_path):
+    from tls import make_chain
+    stranger = make_chain(tmp_path / "stranger")
+    server = h2_tls(certs=chain.certs)
+    r = login(cli, server.url, stranger.intermediate_file)
+    assert r.status == 1
+    assert r.stderr.startswith(TRANSPORT + "InvalidCertificate("), r.stderr

@@ -48,3 +48,36 @@ def make_certs(directory: Path, san: str = "IP:127.0.0.1,DNS:localhost",
              "-CAcreateserial", "-out", "server.pem", "-days", "2", "-extfile", "server.ext",
              cwd=directory)
     return Certs(directory / "ca.pem", directory / "server.pem", directory / "server.key")
+
+
+@dataclass
+class Chain:
+    root_file: Path          # the self-signed root CA
+    intermediate_file: Path  # the CA the root signed, which signed the server certificate
+    certs: Certs             # the server's: cert_file holds the leaf, then the intermediate
+
+
+def make_chain(directory: Path, san: str = "IP:127.0.0.1,DNS:localhost") -> Chain:
+    """A two-level PKI: root -> intermediate -> server certificate for `san`."""
+    directory.mkdir(parents=True, exist_ok=True)
+    (directory / "ca.ext").write_text(
+        "basicConstraints=critical,CA:TRUE\nkeyUsage=critical,keyCertSign,cRLSign\n")
+    (directory / "leaf.ext").write_text(
+        f"subjectAltName={san}\nbasicConstraints=CA:FALSE\n"
+        "keyUsage=digitalSignature,keyEncipherment\nextendedKeyUsage=serverAuth\n")
+    ec = ["-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"]
+    _openssl("req", "-x509", *ec, "-keyout", "root.key", "-out", "root.pem", "-days", "2",
+             "-subj", "/CN=keldra test root", "-addext", "basicConstraints=critical,CA:TRUE",
+             "-addext", "keyUsage=critical,keyCertSign,cRLSign", cwd=directory)
+    for name, issuer, ext, subject in (("intermediate", "root", "ca.ext", "keldra test intermediate"),
+                                       ("leaf", "intermediate", "leaf.ext", "keldra test server")):
+        _openssl("req", *ec, "-keyout", f"{name}.key", "-out", f"{name}.csr",
+                 "-subj", f"/CN={subject}", cwd=directory)
+        _openssl("x509", "-req", "-in", f"{name}.csr", "-CA", f"{issuer}.pem",
+                 "-CAkey", f"{issuer}.key", "-CAcreateserial", "-out", f"{name}.pem",
+                 "-days", "2", "-extfile", ext, cwd=directory)
+    chain = directory / "server-chain.pem"
+    chain.write_bytes((directory / "leaf.pem").read_bytes()
+                      + (directory / "intermediate.pem").read_bytes())
+    return Chain(directory / "root.pem", directory / "intermediate.pem",
+                 Certs(directory / "root.pem", chain, directory / "leaf.key"))
