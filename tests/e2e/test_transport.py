@@ -186,7 +186,7 @@ def test_server_that_does_not_speak_http2(cli):
     finally:
         server.stop()
     assert r.status == 1
-    assert r.stderr.startswith(TRANSPORT)
+    assert r.stderr == TRANSPORT + 'NotHttp2 { received: b"HTTP/1.1 400 Bad Request" }) }\n'
 
 
 def test_url_without_scheme_fails_to_connect(cli, fake_service):
