@@ -32,11 +32,13 @@ std::string slug(std::string_view text) {
 std::string HeadingIds::next(std::string_view heading_text) {
     std::string base = slug(heading_text);
     if (base.empty()) base = kFallbackSlug;
-    std::string id = base;
-    for (unsigned suffix = 1; used_.contains(id); ++suffix) {
-        id = base + "-" + std::to_string(suffix);
-    }
-    used_.insert(id);
+    if (used_.insert(base).second) return base;
+    // Suffixes below the remembered one are all taken: ids are never given back.
+    unsigned& suffix = next_suffix_.try_emplace(base, 1).first->second;
+    std::string id;
+    do {
+        id = base + "-" + std::to_string(suffix++);
+    } while (!used_.insert(id).second);
     return id;
 }
 

@@ -181,9 +181,10 @@ class HtmlWriter {
     void code_block(cmark_node* block) {
         cr();
         out_ += "<pre><code";
-        // The language is the info string's first word, as in ```rust ignore.
+        // The language is the info string's first word, as in ```rust ignore; any of
+        // Markdown's white space characters ends it.
         std::string_view info = string_or_empty(cmark_node_get_fence_info(block));
-        std::string_view language = info.substr(0, info.find_first_of(" \t"));
+        std::string_view language = info.substr(0, info.find_first_of(" \t\n\v\f\r"));
         if (!language.empty()) {
             out_ += " class=\"language-";
             append_code(out_, language);

@@ -7,13 +7,16 @@
 
 #include "proto/canonical_wire.hpp"
 #include "proto/quiet_protobuf.hpp"
+#include "proto/record_writer.hpp"
 #include "proto/wire_check.hpp"
 
 namespace keldra::proto {
 
 std::string encode(const google::protobuf::Message& record) {
     quiet_protobuf();  // a text that is not UTF-8 would otherwise be reported on stderr
-    return record.SerializeAsString();
+    std::string out;
+    append_record(record, out);
+    return out;
 }
 
 namespace {

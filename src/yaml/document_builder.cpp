@@ -90,8 +90,15 @@ Result<Unit> DocumentBuilder::open(const yaml_event_t& event, json value, const 
         return err(error_at("recursion limit exceeded", event.start_mark));
     const auto* anchor = event.type == YAML_SEQUENCE_START_EVENT ? event.data.sequence_start.anchor
                                                                  : event.data.mapping_start.anchor;
-    Open node{std::move(value), std::nullopt, anchor_of(anchor), nodes_++, 1};
-    if (!node.anchor.empty()) ++open_anchors_;
+    Open node{std::move(value), std::nullopt, anchor_of(anchor), 0, nodes_++, bytes_, 1};
+    if (!node.anchor.empty()) {
+        // The name means this node from here on, but aliases may repeat it only once it ends.
+        node.definition = ++definitions_;
+        Anchored pending;
+        pending.definition = node.definition;
+        pending.open = true;
+        anchors_.insert_or_assign(node.anchor, std::move(pending));
+    }
     open_.push_back(std::move(node));
     return ok();
 }
@@ -99,9 +106,12 @@ Result<Unit> DocumentBuilder::open(const yaml_event_t& event, json value, const 
 Result<Unit> DocumentBuilder::close() {
     Open node = std::move(open_.back());
     open_.pop_back();
-    if (!node.anchor.empty()) {
-        --open_anchors_;
-        Anchored kept{node.value, std::nullopt, nodes_ - node.first_node, node.height};
+    // A node inside may have taken the name since; then that later node keeps it.
+    const auto latest = node.anchor.empty() ? anchors_.end() : anchors_.find(node.anchor);
+    if (latest != anchors_.end() && latest->second.definition == node.definition) {
+        Anchored kept{
+            node.value,  std::nullopt,   nodes_ - node.first_node, bytes_ - node.first_byte,
+            node.height, node.definition};
         KELDRA_TRY_VOID(remember(node.anchor, std::move(kept)));
     }
     place(std::move(node.value), node.height);
@@ -110,18 +120,22 @@ Result<Unit> DocumentBuilder::close() {
 
 Result<Unit> DocumentBuilder::scalar(const yaml_event_t& event) {
     ++nodes_;
+    const std::string_view text = scalar_text(event);
+    bytes_ += text.size();
     const std::string anchor = anchor_of(event.data.scalar.anchor);
     if (expects_key()) {
-        open_.back().key = std::string(scalar_text(event));
+        open_.back().key = std::string(text);
         if (!anchor.empty()) {
             KELDRA_TRY(json value, scalar_value(event));
-            KELDRA_TRY_VOID(remember(anchor, {std::move(value), *open_.back().key, 1, 0}));
+            KELDRA_TRY_VOID(remember(
+                anchor, {std::move(value), std::string(text), 1, text.size(), 0, ++definitions_}));
         }
         return ok();
     }
     KELDRA_TRY(json value, scalar_value(event));
     if (!anchor.empty()) {
-        KELDRA_TRY_VOID(remember(anchor, {value, std::string(scalar_text(event)), 1, 0}));
+        KELDRA_TRY_VOID(
+            remember(anchor, {value, std::string(text), 1, text.size(), 0, ++definitions_}));
     }
     place(std::move(value), 0);
     return ok();
@@ -130,26 +144,27 @@ Result<Unit> DocumentBuilder::scalar(const yaml_event_t& event) {
 Result<Unit> DocumentBuilder::alias(const yaml_event_t& event) {
     const std::string name = anchor_of(event.data.alias.anchor);
     const yaml_mark_t& mark = event.start_mark;
-    // An alias inside the node it names would repeat without end.
-    if (open_anchors_ > 0 &&
-        std::any_of(open_.begin(), open_.end(), [&](const Open& o) { return o.anchor == name; })) {
-        return err(error_at("recursion limit exceeded", mark));
-    }
+    // The alias means the latest node of its name.
     const auto found = anchors_.find(name);
     if (found == anchors_.end()) return err(error_at("unknown anchor", mark));
     const Anchored& target = found->second;
+    // An alias inside the node it names would repeat without end.
+    if (target.open) return err(error_at("recursion limit exceeded", mark));
     if (expects_key()) {
         if (!target.scalar_text) {
             return err(not_a_key(target.value.is_object() ? "mapping" : "sequence", mark));
         }
+        KELDRA_TRY_VOID(charge_repetition(1, target.bytes));
+        bytes_ += target.bytes;
         open_.back().key = *target.scalar_text;
         return ok();
     }
     if (open_.size() + target.height > kMaxDepth) {
         return err(error_at("recursion limit exceeded", mark));
     }
-    KELDRA_TRY_VOID(charge_repetition(target.nodes));
+    KELDRA_TRY_VOID(charge_repetition(target.nodes, target.bytes));
     nodes_ += target.nodes;
+    bytes_ += target.bytes;
     place(target.value, target.height);
     return ok();
 }
@@ -157,14 +172,18 @@ Result<Unit> DocumentBuilder::alias(const yaml_event_t& event) {
 // Keeps a copy for later aliases; the copy counts against the same allowance as repetition,
 // so that anchors nested in anchors cannot multiply memory either.
 Result<Unit> DocumentBuilder::remember(const std::string& anchor, Anchored node) {
-    KELDRA_TRY_VOID(charge_repetition(node.nodes));
+    KELDRA_TRY_VOID(charge_repetition(node.nodes, node.bytes));
     anchors_.insert_or_assign(anchor, std::move(node));
     return ok();
 }
 
-Result<Unit> DocumentBuilder::charge_repetition(std::size_t nodes) {
+// Both the nodes and the bytes of scalars and keys count: many small nodes cost memory as
+// much as a few large texts do.
+Result<Unit> DocumentBuilder::charge_repetition(std::size_t nodes, std::uint64_t bytes) {
     repeated_ += nodes;
-    if (repeated_ > kRepeatAllowance + kRepeatPerEvent * events_) {
+    repeated_bytes_ += bytes;
+    if (repeated_ > kRepeatAllowance + kRepeatPerEvent * events_ ||
+        repeated_bytes_ > repeat_bytes_limit_) {
         return err(YamlError{"repetition limit exceeded", {}, {}});
     }
     return ok();

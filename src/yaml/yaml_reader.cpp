@@ -43,7 +43,7 @@ Result<nlohmann::json> read_document(std::string_view bytes) {
     if (event.type() != YAML_DOCUMENT_START_EVENT) {
         return err(without_place("EOF while parsing a value"));
     }
-    DocumentBuilder builder;
+    DocumentBuilder builder(text.size());
     for (;;) {
         KELDRA_TRY_VOID(events.next(event));
         if (event.type() == YAML_DOCUMENT_END_EVENT || event.type() == YAML_STREAM_END_EVENT ||

@@ -80,6 +80,9 @@ UNREADABLE = [
      + "".join(f"{chr(98 + i)}: &{chr(98 + i)} [{','.join(['*' + chr(97 + i)] * 9)}]\n"
                for i in range(9)),
      'Error("repetition limit exceeded"'),
+    ("aliases of a large scalar", "chassis-types",
+     "a: &a " + "x" * (1 << 20) + "\nb:\n" + "- *a\n" * 2000,
+     'Error("repetition limit exceeded"'),
     ("neither utf-8 nor utf-16", "chassis-types", b'id: "\xff\xfe\xfd"\n', "Error("),
 ]
 

@@ -155,19 +155,22 @@ def test_get_only_id_documents(tool, pb, fake_service, kind):
 
 
 @pytest.mark.parametrize("kind", KINDS)
-@pytest.mark.parametrize("match_kv, prop, value", [
-    ("AssetTag:R1-07", "AssetTag", "R1-07"),
-    ("a:b:c", "a", "b"),
-    ("a:", "a", ""),
-    (":b", "", "b"),
-    (":", "", ""),
+@pytest.mark.parametrize("match_kv, prop, value, wire", [
+    ("AssetTag:R1-07", "AssetTag", "R1-07", None),
+    ("a:b:c", "a", "b", "32 08 12 06 0a 01 61 12 01 62"),
+    # An empty property or value is left out of the map entry.
+    ("a:", "a", "", "32 05 12 03 0a 01 61"),
+    (":b", "", "b", "32 05 12 03 12 01 62"),
+    (":", "", "", "32 02 12 00"),
 ])
 def test_get_by_match_sends_one_string_eq_entry(tool, pb, fake_service, kind, match_kv, prop,
-                                                value):
+                                                value, wire):
     reply_with(pb, fake_service, kind, dict(id="m1"))
     r = tool(kind, "get", "--Match", match_kv)
     assert (r.status, r.stderr) == (0, "")
     assert r.stdout.startswith("#\n" + KINDS[kind]["header"] + "{\n")
+    if wire is not None:
+        assert fake_service.calls[0].request == bytes.fromhex(wire)
     _, request = only_call(pb, fake_service, KINDS[kind]["request"])
     assert request.WhichOneof("filter") == "query"
     assert dict(request.query.string_eq) == {prop: value}

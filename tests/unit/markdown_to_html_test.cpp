@@ -43,6 +43,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"fenced_code_without_language", "~~~\n*a*\n~~~", "<pre><code>*a*\n</code></pre>\n"},
         Case{"language_is_escaped", "```c\"x\n```",
              "<pre><code class=\"language-c&quot;x\"></code></pre>\n"},
+        // Any of Markdown's white space characters ends the language word.
+        Case{"language_ends_at_tab", "```rust\tignore\n```",
+             "<pre><code class=\"language-rust\"></code></pre>\n"},
+        Case{"language_ends_at_form_feed", "```rust\fignore\n```",
+             "<pre><code class=\"language-rust\"></code></pre>\n"},
+        Case{"language_ends_at_vertical_tab", "~~~c\vx y\n~~~",
+             "<pre><code class=\"language-c\"></code></pre>\n"},
         Case{"indented_code", "    x <- 1\n\n    y", "<pre><code>x &lt;- 1\n\ny\n</code></pre>\n"},
         Case{"unordered_tight", "- a\n- b", "<ul>\n<li>a</li>\n<li>b</li>\n</ul>\n"},
         Case{"unordered_loose", "* a\n\n* b\n\n  c",
@@ -118,7 +125,17 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"suffix_skips_taken_ids", "# A-1\n# A\n# A",
              "<h1 id=\"a-1\">A-1</h1>\n<h1 id=\"a\">A</h1>\n<h1 id=\"a-2\">A</h1>\n"},
         Case{"suffix_collides_with_later_heading", "# A\n# A\n# A-1",
-             "<h1 id=\"a\">A</h1>\n<h1 id=\"a-1\">A</h1>\n<h1 id=\"a-1-1\">A-1</h1>\n"}),
+             "<h1 id=\"a\">A</h1>\n<h1 id=\"a-1\">A</h1>\n<h1 id=\"a-1-1\">A-1</h1>\n"},
+        Case{"duplicates_go_on_past_a_taken_suffix", "# A\n# A\n# A-1\n# A-1\n# A",
+             "<h1 id=\"a\">A</h1>\n<h1 id=\"a-1\">A</h1>\n<h1 id=\"a-1-1\">A-1</h1>\n"
+             "<h1 id=\"a-1-2\">A-1</h1>\n<h1 id=\"a-2\">A</h1>\n"},
+        Case{"later_suffix_taken_first", "# A-2\n# A\n# A\n# A\n# A-3",
+             "<h1 id=\"a-2\">A-2</h1>\n<h1 id=\"a\">A</h1>\n<h1 id=\"a-1\">A</h1>\n"
+             "<h1 id=\"a-3\">A</h1>\n<h1 id=\"a-3-1\">A-3</h1>\n"},
+        Case{"fallback_shared_with_its_own_text", "#\n#\n# Section\n#\n# section-4",
+             "<h1 id=\"section\"></h1>\n<h1 id=\"section-1\"></h1>\n"
+             "<h1 id=\"section-2\">Section</h1>\n<h1 id=\"section-3\"></h1>\n"
+             "<h1 id=\"section-4\">section-4</h1>\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ToHtmlNeverFails, OddInputStillRenders) {

@@ -64,12 +64,20 @@ const EncodingCase kImportCases[] = {
          r.add_compatible_images("a");
      }),
      "42 00 42 01 61"},
-    // libprotobuf writes a map entry's key and value even when they are the defaults; every
-    // protobuf reader takes this as the same entry as the shorter form.
+    // Inside a map entry a key or value equal to its default is left out; the entry stays.
     {"MetadataEntryWithEmptyValue",
-     make<Service>([](auto& r) { (*r.mutable_metadata())["k"] = ""; }), "3a 05 0a 01 6b 12 00"},
+     make<Service>([](auto& r) { (*r.mutable_metadata())["k"] = ""; }), "3a 03 0a 01 6b"},
+    {"MetadataEntryEmptyKey", make<Service>([](auto& r) { (*r.mutable_metadata())[""] = "v"; }),
+     "3a 03 12 01 76"},
     {"MetadataEntryAllEmpty", make<Service>([](auto& r) { (*r.mutable_metadata())[""] = ""; }),
-     "3a 04 0a 00 12 00"},
+     "3a 00"},
+    {"MetadataEntryAmongFields", make<ImportRequest>([](auto& r) {
+         Service& s = *r.add_services();
+         s.set_id("i");
+         (*s.mutable_metadata())["k"] = "";
+         s.set_visible(true);
+     }),
+     "2a 0a 0a 01 69 3a 03 0a 01 6b 50 01"},
     {"PlanFreeAndVisible", make<Plan>([](auto& r) {
          r.set_free(true);
          r.set_visible(true);
@@ -103,18 +111,27 @@ const EncodingCase kRedfishCases[] = {
          (*r.mutable_query()->mutable_string_eq())["a"] = "b";
      }),
      "32 08 12 06 0a 01 61 12 01 62"},
-    // Deviation as above: the empty value is written.
     {"QueryStringEqEmptyValue", make<RedfishFindChassesRequest>([](auto& r) {
          (*r.mutable_query()->mutable_string_eq())["a"] = "";
      }),
-     "32 07 12 05 0a 01 61 12 00"},
+     "32 05 12 03 0a 01 61"},
+    {"QueryStringEqEmptyKey", make<RedfishFindSystemsRequest>([](auto& r) {
+         (*r.mutable_query()->mutable_string_eq())[""] = "b";
+     }),
+     "32 05 12 03 12 01 62"},
+    {"QueryStringEqBothEmpty", make<RedfishFindSystemsRequest>([](auto& r) {
+         (*r.mutable_query()->mutable_string_eq())[""] = "";
+     }),
+     "32 02 12 00"},
     {"ProjectionTrue",
      make<RedfishFindChassesRequest>([](auto& r) { (*r.mutable_projection())["_id"] = true; }),
      "0a 07 0a 03 5f 69 64 10 01"},
-    // Deviation as above: the false value is written.
     {"ProjectionFalse",
      make<RedfishFindChassesRequest>([](auto& r) { (*r.mutable_projection())["_id"] = false; }),
-     "0a 07 0a 03 5f 69 64 10 00"},
+     "0a 05 0a 03 5f 69 64"},
+    {"ProjectionEmptyKeyTrue",
+     make<RedfishFindSystemsRequest>([](auto& r) { (*r.mutable_projection())[""] = true; }),
+     "0a 02 10 01"},
     {"ProjectionBeforeFilter", make<RedfishFindSystemsRequest>([](auto& r) {
          r.set_all(true);
          (*r.mutable_projection())["_id"] = true;
@@ -122,8 +139,22 @@ const EncodingCase kRedfishCases[] = {
      "0a 07 0a 03 5f 69 64 10 01 10 01"},
     {"QueryFloatEq", make<RedfishQuery>([](auto& r) { (*r.mutable_float_eq())["x"] = 1.5f; }),
      "1a 08 0a 01 78 15 00 00 c0 3f"},
+    {"QueryFloatEqZeroLeftOut",
+     make<RedfishQuery>([](auto& r) { (*r.mutable_float_eq())["x"] = 0.0f; }), "1a 03 0a 01 78"},
+    {"QueryFloatEqNegativeZeroLeftOut",
+     make<RedfishQuery>([](auto& r) { (*r.mutable_float_eq())["x"] = -0.0f; }), "1a 03 0a 01 78"},
     {"QueryIntEqNegative", make<RedfishQuery>([](auto& r) { (*r.mutable_int_eq())["x"] = -1; }),
      "22 0e 0a 01 78 10 ff ff ff ff ff ff ff ff ff 01"},
+    {"QueryIntEqZeroLeftOut", make<RedfishQuery>([](auto& r) { (*r.mutable_int_eq())["x"] = 0; }),
+     "22 03 0a 01 78"},
+    {"QueryBoolEqFalseLeftOut",
+     make<RedfishQuery>([](auto& r) { (*r.mutable_bool_eq())["x"] = false; }), "0a 03 0a 01 78"},
+    {"QueryMapsInFieldOrder", make<RedfishQuery>([](auto& r) {
+         (*r.mutable_int_eq())["i"] = 1;
+         (*r.mutable_bool_eq())["b"] = true;
+         (*r.mutable_string_eq())["s"] = "t";
+     }),
+     "0a 05 0a 01 62 10 01 12 06 0a 01 73 12 01 74 22 05 0a 01 69 10 01"},
     {"ResetForceOff", make<RedfishResetSystemRequest>([](auto& r) {
          r.set_id("s1");
          r.set_reset_type(RT_ForceOff);

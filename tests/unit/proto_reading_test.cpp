@@ -136,6 +136,20 @@ TEST(Reading, RepeatedRecordsKeepWireOrder) {
     EXPECT_EQ(systems.computer_systems(0).actions(1).name(), "a");
 }
 
+// A map entry reads alike whether its default key or value is written or left out.
+TEST(Reading, MapEntryWithOrWithoutItsDefaultParts) {
+    for (const char* hex : {"32 05 12 03 0a 01 61", "32 07 12 05 0a 01 61 12 00"}) {
+        const auto query = read<RedfishFindChassesRequest>(from_hex(hex)).query();
+        ASSERT_EQ(query.string_eq_size(), 1) << hex;
+        EXPECT_EQ(query.string_eq().at("a"), "") << hex;
+    }
+    for (const char* hex : {"0a 00", "0a 04 0a 00 10 00"}) {
+        const auto request = read<RedfishFindSystemsRequest>(from_hex(hex));
+        ASSERT_EQ(request.projection_size(), 1) << hex;
+        EXPECT_FALSE(request.projection().at("")) << hex;
+    }
+}
+
 TEST(Reading, EmptyResponseRecordAcceptsAnyWellFormedBody) {
     EXPECT_TRUE(decode<RedfishResetSystemResponse>(from_hex("0a 02 73 31 10 0b 2b 2c")).ok());
     EXPECT_TRUE(decode<NoopResponse>(from_hex("")).ok());

@@ -1,5 +1,5 @@
 // Every record of keldra.user.v1, filled in every field, reads back as written; the wire check
-// accepts everything libprotobuf writes.
+// accepts everything we write.
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/message.h>
 #include <google/protobuf/util/message_differencer.h>
@@ -117,6 +117,21 @@ INSTANTIATE_TEST_SUITE_P(EveryRecord, RoundTrip,
                              return std::get<0>(info.param)->name() +
                                     (std::get<1>(info.param) == Values::Set ? "_Set" : "_Defaults");
                          });
+
+// With every value different from its default, nothing is left out of a map entry, and our
+// writer's bytes are libprotobuf's.
+class SameAsLibprotobuf : public ::testing::TestWithParam<const Descriptor*> {};
+
+TEST_P(SameAsLibprotobuf, WhenNoValueIsDefault) {
+    const Message* prototype =
+        google::protobuf::MessageFactory::generated_factory()->GetPrototype(GetParam());
+    std::unique_ptr<Message> record(prototype->New());
+    fill(*record, Values::Set, 0);
+    EXPECT_EQ(encode(*record), record->SerializeAsString()) << record->DebugString();
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryRecord, SameAsLibprotobuf, ::testing::ValuesIn(all_records()),
+                         [](const auto& info) { return info.param->name(); });
 
 }  // namespace
 }  // namespace keldra::proto

@@ -52,6 +52,34 @@ TEST(YamlReader, AliasesRepeatTheirAnchoredNode) {
     EXPECT_EQ(read_ok("a: &a {x: 1}\nb: {<<: *a}\n")["b"], json::parse(R"({"<<":{"x":1}})"));
 }
 
+struct Reading {
+    std::string name;
+    std::string input;
+    std::string expected_json;
+};
+
+void PrintTo(const Reading& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AnchorNames : public testing::TestWithParam<Reading> {};
+
+TEST_P(AnchorNames, AliasMeansTheLatestNodeOfItsName) {
+    EXPECT_EQ(read_ok(GetParam().input), json::parse(GetParam().expected_json));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Redefined, AnchorNames,
+    testing::Values(Reading{"InnerRedefinesOpenOuter", "&a [&a b, *a]", R"(["b","b"])"},
+                    Reading{"InnerKeepsNameAfterOuterCloses", "[&a [&a b], *a]", R"([["b"],"b"])"},
+                    Reading{"SiblingsInTurn", "[&a x, *a, &a y, *a]", R"(["x","x","y","y"])"},
+                    Reading{"InnerMappingOutlivesOuter", "{k: &a [&a {x: 1}, *a], l: *a}",
+                            R"({"k":[{"x":1},{"x":1}],"l":{"x":1}})"},
+                    Reading{"CopyKeepsWhatItMeantThen", "[&a [1], &b [*a], &a 2, *a, *b]",
+                            R"([[1],[[1]],2,2,[[1]]])"},
+                    Reading{"KeyRedefinedByValue", "{&a k: &a v, *a : w}", R"({"k":"v","v":"w"})"}),
+    [](const testing::TestParamInfo<Reading>& info) { return info.param.name; });
+
 TEST(YamlReader, ModerateReuseThroughAliasesIsAllowed) {
     std::string yaml = "a: &a [";
     for (int i = 0; i < 100; ++i) yaml += "x, ";
@@ -152,6 +180,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"BrokenPair", "\xFE\xFF\xD8\x00\x00\x61"s, "expected low surrogate area", 1, 1},
         Refusal{"UnknownAnchor", "a: 1\nb: *nope\n", "unknown anchor", 2, 4},
         Refusal{"SelfAlias", "a: &x [1, *x]\n", "recursion limit exceeded", 1, 11},
+        // The latest node of the name is still open, though an earlier one is complete.
+        Refusal{"AliasToOpenRedefinition", "a: &x 1\nb: &x [*x]\n", "recursion limit exceeded", 2,
+                8},
+        Refusal{"AliasToOpenOuter", "&a [&b [*a]]", "recursion limit exceeded", 1, 9},
         Refusal{"MappingKey", "? {a: 1}\n: v\n", "a mapping cannot be a mapping key", 1, 3},
         Refusal{"SequenceKey", "[1]: v\n", "a sequence cannot be a mapping key", 1, 1},
         Refusal{"AliasedMappingKey", "a: &m {x: 1}\n*m : v\n", "a mapping cannot be a mapping key",
@@ -232,6 +264,34 @@ TEST(YamlBounds, WideAliasBombFailsToo) {
     auto doc = read_document(yaml);
     ASSERT_FALSE(doc.ok());
     EXPECT_EQ(doc.error().get<YamlError>()->message, "repetition limit exceeded");
+}
+
+// One large anchored text: a few aliases, each expanding by a mebibyte.
+std::string large_scalar_aliases(std::size_t aliases, std::string_view item) {
+    std::string yaml = "- &a " + std::string(1 << 20, 'x') + "\n";
+    for (std::size_t i = 0; i < aliases; ++i) yaml += item;
+    return yaml;
+}
+
+TEST(YamlBounds, AliasesOfALargeScalarAreBoundedByBytes) {
+    for (const auto* item : {"- *a\n", "- {*a : 1}\n"}) {
+        auto doc = read_document(large_scalar_aliases(2000, item));
+        ASSERT_FALSE(doc.ok()) << item;
+        EXPECT_EQ(doc.error().diagnostic(), "Error(\"repetition limit exceeded\")") << item;
+    }
+    // A handful of repeats stays within what the text's own size allows.
+    EXPECT_EQ(read_ok(large_scalar_aliases(8, "- *a\n")).size(), 9u);
+}
+
+TEST(YamlBounds, ManySmallAliasesAreAllowed) {
+    std::string yaml = "v: &v twenty-bytes-of-text\nk: &k key-of-some-length\nl:\n";
+    for (int i = 0; i < 20000; ++i) yaml += "- *v\n";
+    yaml += "m:\n";
+    for (int i = 0; i < 5000; ++i) yaml += "- {*k : *v}\n";
+    const json doc = read_ok(yaml);
+    EXPECT_EQ(doc["l"].size(), 20000u);
+    EXPECT_EQ(doc["l"][19999], "twenty-bytes-of-text");
+    EXPECT_EQ(doc["m"][4999], json::parse(R"({"key-of-some-length":"twenty-bytes-of-text"})"));
 }
 
 }  // namespace

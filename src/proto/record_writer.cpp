@@ -1,0 +1,208 @@
+#include "proto/record_writer.hpp"
+
+#include <google/protobuf/descriptor.h>
+#include <google/protobuf/message.h>
+
+#include <bit>
+#include <cstdint>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "proto/field_value.hpp"
+#include "proto/wire_format.hpp"
+
+namespace keldra::proto {
+namespace {
+
+using google::protobuf::Descriptor;
+using google::protobuf::FieldDescriptor;
+using google::protobuf::Message;
+
+// Records without a map anywhere inside are libprotobuf's to write: their form is the same.
+bool holds_map(const Descriptor& record, std::unordered_set<const Descriptor*>& seen) {
+    if (!seen.insert(&record).second) return false;
+    for (int i = 0; i < record.field_count(); ++i) {
+        const FieldDescriptor& field = *record.field(i);
+        if (field.is_map()) return true;
+        if (field.message_type() && holds_map(*field.message_type(), seen)) return true;
+    }
+    return false;
+}
+
+bool holds_map(const Descriptor& record) {
+    std::unordered_set<const Descriptor*> seen;
+    return holds_map(record, seen);
+}
+
+// Counts the bytes a record takes, so that its length can precede it.
+struct Counter {
+    std::size_t size = 0;
+    void put(char) { ++size; }
+    void put(std::string_view bytes) { size += bytes.size(); }
+    void put_libprotobuf(const Message& record) { size += record.ByteSizeLong(); }
+};
+
+struct Appender {
+    std::string& out;
+    void put(char c) { out += c; }
+    void put(std::string_view bytes) { out += bytes; }
+    void put_libprotobuf(const Message& record) { record.AppendToString(&out); }
+};
+
+template <class Sink>
+void put_varint(Sink& sink, std::uint64_t value) {
+    while (value >= 0x80) {
+        sink.put(static_cast<char>((value & 0x7f) | 0x80));
+        value >>= 7;
+    }
+    sink.put(static_cast<char>(value));
+}
+
+template <class Sink>
+void put_key(Sink& sink, int number, WireType type) {
+    put_varint(sink, (static_cast<std::uint64_t>(number) << 3) | static_cast<std::uint64_t>(type));
+}
+
+template <class Sink>
+void put_little_endian(Sink& sink, std::uint64_t value, int bytes) {
+    for (int i = 0; i < bytes; ++i) sink.put(static_cast<char>((value >> (8 * i)) & 0xff));
+}
+
+template <class Sink>
+void put_record(Sink& sink, const Message& record);
+
+template <class Sink>
+void put_delimited_record(Sink& sink, const Message& record) {
+    if (!holds_map(*record.GetDescriptor())) {
+        put_varint(sink, record.ByteSizeLong());
+        sink.put_libprotobuf(record);
+        return;
+    }
+    Counter counter;
+    put_record(counter, record);
+    put_varint(sink, counter.size);
+    put_record(sink, record);
+}
+
+WireType wire_type_of(const FieldDescriptor& field) {
+    switch (field.type()) {
+        case FieldDescriptor::TYPE_FIXED32:
+        case FieldDescriptor::TYPE_SFIXED32:
+        case FieldDescriptor::TYPE_FLOAT:
+            return WireType::ThirtyTwoBit;
+        case FieldDescriptor::TYPE_FIXED64:
+        case FieldDescriptor::TYPE_SFIXED64:
+        case FieldDescriptor::TYPE_DOUBLE:
+            return WireType::SixtyFourBit;
+        case FieldDescriptor::TYPE_STRING:
+        case FieldDescriptor::TYPE_BYTES:
+        case FieldDescriptor::TYPE_MESSAGE:
+            return WireType::LengthDelimited;
+        default:
+            return WireType::Varint;
+    }
+}
+
+// One value without its key.
+template <class Sink>
+void put_value(Sink& sink, const FieldValue& value) {
+    switch (value.field().type()) {
+        case FieldDescriptor::TYPE_STRING:
+        case FieldDescriptor::TYPE_BYTES: {
+            std::string scratch;
+            const std::string& text = value.text(scratch);
+            put_varint(sink, text.size());
+            sink.put(text);
+            return;
+        }
+        case FieldDescriptor::TYPE_MESSAGE:
+            put_delimited_record(sink, value.record());
+            return;
+        case FieldDescriptor::TYPE_FLOAT:
+            put_little_endian(sink, std::bit_cast<std::uint32_t>(value.float32()), 4);
+            return;
+        case FieldDescriptor::TYPE_DOUBLE:
+            put_little_endian(sink, std::bit_cast<std::uint64_t>(value.float64()), 8);
+            return;
+        default:
+            break;
+    }
+    const auto bits = value.integer_bits();
+    switch (wire_type_of(value.field())) {
+        case WireType::ThirtyTwoBit:
+            put_little_endian(sink, bits, 4);
+            return;
+        case WireType::SixtyFourBit:
+            put_little_endian(sink, bits, 8);
+            return;
+        default:
+            put_varint(sink, bits);
+    }
+}
+
+template <class Sink>
+void put_keyed(Sink& sink, const FieldValue& value) {
+    put_key(sink, value.field().number(), wire_type_of(value.field()));
+    put_value(sink, value);
+}
+
+// An entry leaves out a key or value that equals its default.
+template <class Sink>
+void put_entry_fields(Sink& sink, const Message& entry) {
+    const Descriptor& d = *entry.GetDescriptor();
+    for (const FieldDescriptor* part : {d.map_key(), d.map_value()}) {
+        const FieldValue value(entry, *part, FieldValue::kSingular);
+        if (!value.is_default()) put_keyed(sink, value);
+    }
+}
+
+template <class Sink>
+void put_map(Sink& sink, const Message& record, const FieldDescriptor& field) {
+    const int count = record.GetReflection()->FieldSize(record, &field);
+    for (int i = 0; i < count; ++i) {
+        const Message& entry = record.GetReflection()->GetRepeatedMessage(record, &field, i);
+        Counter counter;
+        put_entry_fields(counter, entry);
+        put_key(sink, field.number(), WireType::LengthDelimited);
+        put_varint(sink, counter.size);
+        put_entry_fields(sink, entry);
+    }
+}
+
+template <class Sink>
+void put_packed(Sink& sink, const Message& record, const FieldDescriptor& field, int count) {
+    Counter counter;
+    for (int i = 0; i < count; ++i) put_value(counter, FieldValue(record, field, i));
+    put_key(sink, field.number(), WireType::LengthDelimited);
+    put_varint(sink, counter.size);
+    for (int i = 0; i < count; ++i) put_value(sink, FieldValue(record, field, i));
+}
+
+template <class Sink>
+void put_field(Sink& sink, const Message& record, const FieldDescriptor& field) {
+    if (field.is_map()) return put_map(sink, record, field);
+    if (!field.is_repeated())
+        return put_keyed(sink, FieldValue(record, field, FieldValue::kSingular));
+    const int count = record.GetReflection()->FieldSize(record, &field);
+    if (field.is_packed()) return put_packed(sink, record, field, count);
+    for (int i = 0; i < count; ++i) put_keyed(sink, FieldValue(record, field, i));
+}
+
+template <class Sink>
+void put_record(Sink& sink, const Message& record) {
+    // The fields that are set (plain ones when not default), in ascending order of number.
+    std::vector<const FieldDescriptor*> fields;
+    record.GetReflection()->ListFields(record, &fields);
+    for (const FieldDescriptor* field : fields) put_field(sink, record, *field);
+}
+
+}  // namespace
+
+void append_record(const Message& record, std::string& out) {
+    Appender appender{out};
+    if (!holds_map(*record.GetDescriptor())) return appender.put_libprotobuf(record);
+    put_record(appender, record);
+}
+
+}  // namespace keldra::proto
