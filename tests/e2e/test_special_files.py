@@ -1,0 +1,77 @@
+"""Files that are not regular files (a FIFO without a writer, a socket, an endless device) where
+the program reads a file: each ends in an error or counts as unreadable, and never hangs. Every
+run has a time bound: a hang fails the test instead of stopping the suite."""
+import os
+import socket
+import subprocess
+
+import pytest
+
+from conftest import binary_path
+from import_support import make_tree
+
+BOUND = 20  # seconds; each run ends well within it
+
+
+def make_special(path, kind):
+    """Makes `path` a FIFO, a listening socket's file, or a link to /dev/zero."""
+    if kind == "fifo":
+        os.mkfifo(path)
+    elif kind == "socket":
+        s = socket.socket(socket.AF_UNIX)
+        s.bind(str(path))
+        s.close()  # the file stays; opening it fails either way
+    elif kind == "/dev/zero behind a link":
+        os.symlink("/dev/zero", path)
+    else:
+        raise AssertionError(kind)
+
+
+KINDS = ["fifo", "socket", "/dev/zero behind a link"]
+
+
+@pytest.mark.parametrize("kind", KINDS)
+def test_a_definition_file_that_is_not_a_file(cli, fake_service, tmp_path, kind):
+    root = make_tree(tmp_path / "defs", {"a.yaml": 'id: "a"\n'})
+    make_special(root / "x.yaml", kind)
+    cli.login_to(fake_service.url, "k")
+    r = cli.run("import", "chassis-types", root, timeout=BOUND)
+    assert (r.status, r.stdout) == (1, "")
+    assert r.stderr == f'Error: "Cannot read {root}/x.yaml: not a regular file"\n'
+    assert fake_service.calls == []
+
+
+@pytest.mark.parametrize("kind", KINDS)
+def test_a_configuration_that_is_not_a_file_counts_as_unreadable(cli, kind):
+    (cli.home / ".keldra").mkdir(mode=0o700)
+    make_special(cli.config_path, kind)
+    r = cli.run("logout", timeout=BOUND)
+    assert (r.status, r.stderr) == (0, "You are already logged out\n")
+
+
+@pytest.mark.parametrize("kind", ["fifo", "socket"])
+def test_login_replaces_a_configuration_that_is_not_a_file(cli, fake_service, kind):
+    (cli.home / ".keldra").mkdir(mode=0o700)
+    make_special(cli.config_path, kind)
+    r = cli.run("--api-key", "k", "--api-url", fake_service.url, "login", timeout=BOUND)
+    assert (r.status, r.stderr) == (0, f"API Key written to {cli.config_path}\n")
+    assert cli.config_path.read_text() == f"api_key: k\napi_url: {fake_service.url}\n\n"
+
+
+def test_a_device_anyone_may_write_is_not_written(cli, fake_service):
+    (cli.home / ".keldra").mkdir(mode=0o700)
+    make_special(cli.config_path, "/dev/zero behind a link")
+    r = cli.run("--api-key", "k", "--api-url", fake_service.url, "login", timeout=BOUND)
+    assert (r.status, r.stderr) == (1, 'Error: "Refusing to use /dev/zero: it is writable by '
+                                       'group or others; fix it with: chmod 600 /dev/zero"\n')
+
+
+@pytest.mark.parametrize("kind", KINDS)
+def test_a_trusted_root_bundle_that_is_not_a_file(cli, tls_service, tmp_path, kind):
+    bundle = tmp_path / "roots.pem"
+    make_special(bundle, kind)
+    r = cli.run("--api-key", "k", "--api-url", tls_service.url, "login",
+                env={"SSL_CERT_FILE": str(bundle)}, timeout=BOUND)
+    assert r.status == 1
+    assert f"Not a regular file: {bundle}" in r.stderr
+    assert tls_service.calls == []
