@@ -75,3 +75,49 @@ def test_a_trusted_root_bundle_that_is_not_a_file(cli, tls_service, tmp_path, ki
     assert r.status == 1
     assert f"Not a regular file: {bundle}" in r.stderr
     assert tls_service.calls == []
+
+
+# --- Out of memory ----------------------------------------------------------------------------
+
+def memory_limit_honoured():
+    # Sanitizers reserve terabytes of address space, and an emulator maps the guest's whole
+    # address space up front: neither can run under an address-space limit.
+    return not any(os.environ.get(v) for v in ("ASAN_OPTIONS", "KELDRA_RUNNER", "KELDRA_QEMU"))
+
+
+LIMIT = 256 * 1024 * 1024
+
+
+def many_keys(path, count):
+    with open(path, "w") as f:
+        f.write('id: "big"\n')
+        for i in range(count):
+            f.write(f"k{i}: {i}\n")
+
+
+def sparse(path, size):
+    with open(path, "wb") as f:
+        f.truncate(size)
+
+
+# (name, how the one definition file is made): a file too big to be read into memory, and one
+# that is read but whose parsed form does not fit.
+TOO_BIG = [
+    ("larger than the limit", lambda p: sparse(p, 4 * LIMIT)),
+    pytest.param("more keys than fit", lambda p: many_keys(p, 3_000_000), marks=pytest.mark.xfail(
+        reason="the YAML reader's partly built document allocates while it is destroyed, so "
+               "the failure ends in std::terminate during unwinding", strict=False)),
+]
+
+
+@pytest.mark.skipif(not memory_limit_honoured(), reason="no address-space limit here")
+@pytest.mark.parametrize("name,make", TOO_BIG, ids=["larger than the limit", "more keys than fit"])
+def test_out_of_memory_is_an_error(cli, fake_service, tmp_path, name, make):
+    root = tmp_path / "defs"
+    root.mkdir()
+    make(root / "x.yaml")
+    cli.login_to(fake_service.url, "k")
+    proc = subprocess.run(["prlimit", f"--as={LIMIT}", binary_path(), "import", "chassis-types",
+                           str(root)], env=cli.env, capture_output=True, timeout=120)
+    assert (proc.returncode, proc.stdout, proc.stderr) == (1, b"", b'Error: "out of memory"\n')
+    assert fake_service.calls == []
