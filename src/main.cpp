@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (!result.ok()) {
         // A failed write of the report changes nothing: the status is still 1.
-        write_all(stderr, "Error: " + result.error().diagnostic() + "\n");
+        write_all(stderr, result.error().final_report());
         return 1;
     }
     return 0;

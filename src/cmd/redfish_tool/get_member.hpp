@@ -26,11 +26,11 @@ template <class Kind>
 Outcome get_member(std::optional<std::string> id, std::optional<std::string> match_kv,
                    const Args& args) {
     auto request = get_request<typename Kind::FindRequest>(std::move(id), std::move(match_kv));
-    if (!request.ok()) exit_with_message(request.error());
+    if (!request.ok()) return err(fault_error(request.error()));
     KELDRA_TRY(auto reply, call_service<typename Kind::FindResponse>(
                                args, [&](auto& client) { return Kind::find(client, *request); }));
     auto& records = Kind::records(reply);
-    if (records.empty()) exit_with_message("Error: no match found in collection\n");
+    if (records.empty()) return err(fault_error(RedfishFault::NoMatch));
     KELDRA_TRY(nlohmann::json document, Kind::document(std::move(*records.Mutable(0))));
     return write_stdout(resource_text<Kind>(document));
 }
