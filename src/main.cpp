@@ -2,10 +2,10 @@
 #include <cstdio>
 #include <string>
 #include <utility>
-#include <variant>
 
-#include "cli/command_line.hpp"
-#include "cmd/runners.hpp"
+#include "cmd/command_line.hpp"
+#include "cmd/run_command.hpp"
+#include "config/config.hpp"
 
 namespace {
 
@@ -14,22 +14,6 @@ using namespace keldra;
 void write_all(std::FILE* stream, const std::string& text) {
     std::fwrite(text.data(), 1, text.size(), stream);
     std::fflush(stream);
-}
-
-Outcome dispatch(Command command, const Args& args) {
-    struct Visitor {
-        const Args& args;
-        Outcome operator()(RedfishToolCommand&& c) const {
-            if (auto* chassis = std::get_if<ChassisCommand>(&c)) {
-                return run_chassis_command(std::move(*chassis), args);
-            }
-            return run_systems_command(std::get<SystemsCommand>(std::move(c)), args);
-        }
-        Outcome operator()(ImportCommand&& c) const { return run_import(std::move(c), args); }
-        Outcome operator()(LoginCommand&&) const { return run_login(args); }
-        Outcome operator()(LogoutCommand&&) const { return run_logout(); }
-    };
-    return std::visit(Visitor{args}, std::move(command));
 }
 
 }  // namespace
@@ -46,7 +30,10 @@ int main(int argc, char** argv) {
         return exit.status;
     }
 
-    Outcome result = dispatch(std::move(parsed.value().command), args);
+    // Parsed once: the options travel as values; the file is read again at each resolution.
+    CommandLine& line = parsed.value();
+    const apiclient::Settings settings = settings_of(line, config::load);
+    Outcome result = run_command(std::move(line.command), settings);
     std::fflush(stdout);
     if (!result.ok()) {
         // A failed write of the report changes nothing: the status is still 1.

@@ -4,11 +4,12 @@
 
 namespace keldra::importer {
 
-Outcome import_device_types(const std::string& path, bool dry_run, const Args& args) {
+Outcome import_device_types(const std::string& path, bool dry_run,
+                            const apiclient::Settings& settings) {
     const auto read = [](std::string_view bytes, std::string_view file) {
         return definitions::parse_device_type(bytes, file);
     };
-    return run_import_kind(path, dry_run, args,
+    return run_import_kind(path, dry_run, settings,
                            one_record_per_file(read, &user::v1::ImportRequest::add_device_types,
                                                ReportedIds::DeviceTypes));
 }

@@ -79,14 +79,15 @@ Result<std::vector<Plan>> read_plans(const std::string& plans_dir, const Service
     return plans;
 }
 
-Outcome import_services_and_plans(const std::string& path, bool dry_run, const Args& args) {
+Outcome import_services_and_plans(const std::string& path, bool dry_run,
+                                  const apiclient::Settings& settings) {
     ImportKindRun kind;
     kind.accepts = is_service_file;
     kind.read = [&path](const WalkEntry& entry, std::string_view shown, ImportRequest& request) {
         return read_service(entry, shown, path, request);
     };
     kind.report = services_and_plans_report;
-    return run_import_kind(path, dry_run, args, kind);
+    return run_import_kind(path, dry_run, settings, kind);
 }
 
 }  // namespace keldra::importer

@@ -5,8 +5,8 @@
 namespace keldra::redfish {
 
 Outcome get_chassis(std::optional<std::string> id, std::optional<std::string> match_kv,
-                    const Args& args) {
-    return get_member<ChassisKind>(std::move(id), std::move(match_kv), args);
+                    const apiclient::Settings& settings) {
+    return get_member<ChassisKind>(std::move(id), std::move(match_kv), settings);
 }
 
 }  // namespace keldra::redfish

@@ -4,8 +4,8 @@
 
 namespace keldra::redfish {
 
-Outcome list_chassis(const Args& args) {
-    return list_members<ChassisKind>(args);
+Outcome list_chassis(const apiclient::Settings& settings) {
+    return list_members<ChassisKind>(settings);
 }
 
 }  // namespace keldra::redfish

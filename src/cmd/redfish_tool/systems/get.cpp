@@ -5,8 +5,8 @@
 namespace keldra::redfish {
 
 Outcome get_system(std::optional<std::string> id, std::optional<std::string> match_kv,
-                   const Args& args) {
-    return get_member<SystemsKind>(std::move(id), std::move(match_kv), args);
+                   const apiclient::Settings& settings) {
+    return get_member<SystemsKind>(std::move(id), std::move(match_kv), settings);
 }
 
 }  // namespace keldra::redfish

@@ -4,8 +4,8 @@
 
 namespace keldra::redfish {
 
-Outcome list_systems(const Args& args) {
-    return list_members<SystemsKind>(args);
+Outcome list_systems(const apiclient::Settings& settings) {
+    return list_members<SystemsKind>(settings);
 }
 
 }  // namespace keldra::redfish

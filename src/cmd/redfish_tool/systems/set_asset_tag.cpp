@@ -5,8 +5,8 @@
 namespace keldra::redfish {
 
 Outcome set_system_asset_tag(std::optional<std::string> id, std::string asset_tag,
-                             const Args& args) {
-    return set_member_asset_tag<SystemsKind>(std::move(id), std::move(asset_tag), args);
+                             const apiclient::Settings& settings) {
+    return set_member_asset_tag<SystemsKind>(std::move(id), std::move(asset_tag), settings);
 }
 
 }  // namespace keldra::redfish

@@ -1,5 +1,5 @@
-#include "cli/command_line.hpp"
 #include "cli/version.hpp"
+#include "cmd/command_line.hpp"
 #include "cmd/import/import_args.hpp"
 #include "cmd/redfish_tool/redfish_tool_args.hpp"
 
