@@ -4,10 +4,10 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
-#include <variant>
 
-#include "cli/command_line.hpp"
-#include "cmd/runners.hpp"
+#include "cmd/command_line.hpp"
+#include "cmd/run_command.hpp"
+#include "config/config.hpp"
 
 namespace {
 
@@ -18,28 +18,12 @@ void write_all(std::FILE* stream, const std::string& text) {
     std::fflush(stream);
 }
 
-Outcome dispatch(Command command, const Args& args) {
-    struct Visitor {
-        const Args& args;
-        Outcome operator()(RedfishToolCommand&& c) const {
-            if (auto* chassis = std::get_if<ChassisCommand>(&c)) {
-                return run_chassis_command(std::move(*chassis), args);
-            }
-            return run_systems_command(std::get<SystemsCommand>(std::move(c)), args);
-        }
-        Outcome operator()(ImportCommand&& c) const { return run_import(std::move(c), args); }
-        Outcome operator()(LoginCommand&&) const { return run_login(args); }
-        Outcome operator()(LogoutCommand&&) const { return run_logout(); }
-    };
-    return std::visit(Visitor{args}, std::move(command));
-}
-
 // Memory runs out early on a small device, and a file or a request that does not fit must end
 // the command like any other failure instead of aborting the process. The configuration file is
 // only ever replaced whole, so an allocation failing on the way cannot leave it half written.
-Outcome run_command(Command command, const Args& args) {
+Outcome run_guarded(Command command, const apiclient::Settings& settings) {
     try {
-        return dispatch(std::move(command), args);
+        return run_command(std::move(command), settings);
     } catch (const std::bad_alloc&) {
         return err(AnyError::message("out of memory"));
     } catch (const std::length_error&) {  // more than a string or vector can ever hold
@@ -61,11 +45,14 @@ int main(int argc, char** argv) {
         return exit.status;
     }
 
-    Outcome result = run_command(std::move(parsed.value().command), args);
+    // Parsed once: the options travel as values; the file is read again at each resolution.
+    CommandLine& line = parsed.value();
+    const apiclient::Settings settings = settings_of(line, config::load);
+    Outcome result = run_guarded(std::move(line.command), settings);
     std::fflush(stdout);
     if (!result.ok()) {
         // A failed write of the report changes nothing: the status is still 1.
-        write_all(stderr, "Error: " + result.error().diagnostic() + "\n");
+        write_all(stderr, result.error().final_report());
         return 1;
     }
     return 0;

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "cli/command_line.hpp"
+#include "cmd/command_line.hpp"
 #include "support/check.hpp"
 
 namespace {
@@ -30,7 +30,7 @@ bool same_exit(const keldra::ParseExit& a, const keldra::ParseExit& b) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const keldra::Args args = split_words(data, size);
     const auto first = keldra::parse_command_line(args);
-    // Every resolution of the key and URL parses again: the result must not change.
+    // Parsing is a pure function of the words: a second parse must give the same result.
     const auto second = keldra::parse_command_line(args);
     FUZZ_CHECK(first.ok() == second.ok());
     if (first.ok()) {

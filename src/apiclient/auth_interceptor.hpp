@@ -1,6 +1,6 @@
 #pragma once
 // Puts the bearer token on every outgoing call.
-#include "cli/args.hpp"
+#include "apiclient/settings.hpp"
 #include "error/result.hpp"
 #include "grpc/status.hpp"
 
@@ -9,6 +9,6 @@ namespace keldra::apiclient {
 // Resolves the API key afresh and sets `authorization` to "Bearer " and the key. Fails with
 // status 13 (the resolution error's display text) or status 3 when the value holds a byte a
 // header may not carry; the call is then not sent.
-Result<Unit, grpc::Status> auth_interceptor(const Args& args, grpc::Metadata& metadata);
+Result<Unit, grpc::Status> auth_interceptor(const Settings& settings, grpc::Metadata& metadata);
 
 }  // namespace keldra::apiclient

@@ -1,6 +1,5 @@
 #include "apiclient/channel.hpp"
 
-#include "config/config.hpp"
 #include "error/debug_text.hpp"
 #include "grpc/unary_call.hpp"
 #include "log/log.hpp"
@@ -56,10 +55,11 @@ Result<std::string, grpc::Status> Channel::unary(std::string path, grpc::Metadat
     return grpc::unary_call(*connection_, head, message);
 }
 
-Result<std::unique_ptr<Channel>> new_channel(std::string_view url) {
+Result<std::unique_ptr<Channel>> new_channel(std::string_view url,
+                                             const ConfigLoader& load_config) {
     log::trace(kLogTarget, "new_channel()");
-    KELDRA_TRY(config::Config stored, config::load());
-    const std::string chosen = stored.api_url ? *stored.api_url : std::string(url);
+    KELDRA_TRY(config::Config stored, load_config());
+    const std::string chosen = connection_url(stored, url);
     KELDRA_TRY(Endpoint endpoint, endpoint_from_url(chosen));
     auto connection = connect(endpoint);
     if (!connection.ok()) return err(std::move(connection).error());

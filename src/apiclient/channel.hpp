@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "apiclient/endpoint.hpp"
+#include "apiclient/settings.hpp"
 #include "error/any_error.hpp"
 #include "grpc/http2_connection.hpp"
 #include "grpc/status.hpp"
@@ -27,8 +28,8 @@ private:
     std::unique_ptr<grpc::Http2Connection> connection_;
 };
 
-// Connects at once to the configuration file's api_url when it holds one, else to `url`.
-// TLS for https URLs, HTTP/2 with prior knowledge otherwise.
-Result<std::unique_ptr<Channel>> new_channel(std::string_view url);
+// Reads the configuration with `load_config`, then connects at once to the file's api_url when
+// it holds one, else to `url`. TLS for https URLs, HTTP/2 with prior knowledge otherwise.
+Result<std::unique_ptr<Channel>> new_channel(std::string_view url, const ConfigLoader& load_config);
 
 }  // namespace keldra::apiclient

@@ -12,8 +12,8 @@ constexpr std::string_view kServicePath = "/keldra.user.v1.User/";
 
 }  // namespace
 
-UserServiceClient::UserServiceClient(std::unique_ptr<Channel> channel, Args args)
-    : channel_(std::move(channel)), args_(std::move(args)) {}
+UserServiceClient::UserServiceClient(std::unique_ptr<Channel> channel, Settings settings)
+    : channel_(std::move(channel)), settings_(std::move(settings)) {}
 UserServiceClient::~UserServiceClient() = default;
 UserServiceClient::UserServiceClient(UserServiceClient&&) noexcept = default;
 UserServiceClient& UserServiceClient::operator=(UserServiceClient&&) noexcept = default;
@@ -25,17 +25,17 @@ CallResult UserServiceClient::call(std::string_view method, std::string_view req
                                           AnyError(TransportError{}).display()));
     }
     grpc::Metadata metadata;
-    KELDRA_TRY_VOID(auth_interceptor(args_, metadata));
+    KELDRA_TRY_VOID(auth_interceptor(settings_, metadata));
     std::string path(kServicePath);
     path += method;
     return channel_->unary(std::move(path), std::move(metadata), request_bytes);
 }
 
-Result<UserServiceClient> new_user_service_client(const Args& args) {
+Result<UserServiceClient> new_user_service_client(const Settings& settings) {
     log::trace(kLogTarget, "new_user_service_client()");
-    KELDRA_TRY(std::string url, get_api_url(args));
-    KELDRA_TRY(std::unique_ptr<Channel> channel, new_channel(url));
-    return UserServiceClient(std::move(channel), args);
+    KELDRA_TRY(std::string url, get_api_url(settings));
+    KELDRA_TRY(std::unique_ptr<Channel> channel, new_channel(url, settings.load_config));
+    return UserServiceClient(std::move(channel), settings);
 }
 
 }  // namespace keldra::apiclient

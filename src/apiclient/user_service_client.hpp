@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "apiclient/settings.hpp"
-#include "cli/args.hpp"
 #include "error/any_error.hpp"
 #include "grpc/status.hpp"
 
@@ -18,7 +17,7 @@ using CallResult = Result<std::string, grpc::Status>;
 
 class UserServiceClient {
 public:
-    UserServiceClient(std::unique_ptr<Channel> channel, Args args);
+    UserServiceClient(std::unique_ptr<Channel> channel, Settings settings);
     ~UserServiceClient();
     UserServiceClient(UserServiceClient&&) noexcept;
     UserServiceClient& operator=(UserServiceClient&&) noexcept;
@@ -29,10 +28,10 @@ public:
 
 private:
     std::unique_ptr<Channel> channel_;
-    Args args_;
+    Settings settings_;
 };
 
 // Resolves the URL, connects the channel and wraps it with auth_interceptor.
-Result<UserServiceClient> new_user_service_client(const Args& args);
+Result<UserServiceClient> new_user_service_client(const Settings& settings);
 
 }  // namespace keldra::apiclient

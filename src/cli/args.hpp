@@ -5,7 +5,7 @@
 namespace keldra {
 
 // The process arguments as the operating system passed them (the first is the program path).
-// Passed down explicitly so every resolution can parse them afresh without global state.
+// main parses them once; only the parser reads them.
 using Args = std::vector<std::string>;
 
 }  // namespace keldra

@@ -27,6 +27,7 @@ struct Display {
     std::string operator()(const JsonError& e) const { return e.message; }
     std::string operator()(const PatternError& e) const { return e.msg; }
     std::string operator()(const PathPrefixError&) const { return "prefix not found"; }
+    std::string operator()(const VerbatimError& e) const { return e.line; }
 };
 
 struct Diagnostic {
@@ -58,6 +59,7 @@ struct Diagnostic {
                " }";
     }
     std::string operator()(const PathPrefixError&) const { return "StripPrefixError(())"; }
+    std::string operator()(const VerbatimError& e) const { return e.line; }
 };
 
 }  // namespace
@@ -66,6 +68,11 @@ AnyError AnyError::last_os_error() { return OsError{errno}; }
 
 std::string AnyError::display() const { return std::visit(Display{}, value_); }
 std::string AnyError::diagnostic() const { return std::visit(Diagnostic{}, value_); }
+
+std::string AnyError::final_report() const {
+    if (const auto* verbatim = get<VerbatimError>()) return verbatim->line;
+    return "Error: " + diagnostic() + "\n";
+}
 
 const char* os_error_kind(int code) {
     switch (code) {

@@ -56,11 +56,17 @@ struct PatternError {
 // A walk entry that does not lie below the walk's root.
 struct PathPrefixError {};
 
+// A command's own last word, e.g. "Invalid reset type\n": the whole line, newline included,
+// which the final report writes as it stands instead of "Error: " and a diagnostic.
+struct VerbatimError {
+    std::string line;
+};
+
 class AnyError {
 public:
     using Value = std::variant<MessageError, OsError, grpc::Status, TransportError,
                                InvalidUriError, YamlError, JsonError, PatternError,
-                               PathPrefixError>;
+                               PathPrefixError, VerbatimError>;
 
     AnyError(MessageError e) : value_(std::move(e)) {}
     AnyError(OsError e) : value_(e) {}
@@ -71,6 +77,7 @@ public:
     AnyError(JsonError e) : value_(std::move(e)) {}
     AnyError(PatternError e) : value_(std::move(e)) {}
     AnyError(PathPrefixError e) : value_(e) {}
+    AnyError(VerbatimError e) : value_(std::move(e)) {}
 
     static AnyError message(std::string text) { return MessageError{std::move(text)}; }
     // The current errno as an error.
@@ -78,6 +85,9 @@ public:
 
     std::string display() const;
     std::string diagnostic() const;
+    // What the program writes to standard error when this error ends it: "Error: ", the
+    // diagnostic and a newline, or a VerbatimError's line as it stands.
+    std::string final_report() const;
 
     const Value& value() const { return value_; }
     template <class T>

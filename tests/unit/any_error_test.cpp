@@ -33,5 +33,20 @@ TEST(AnyError, YamlErrorWithAndWithoutPlace) {
     EXPECT_EQ(AnyError(YamlError{"bad", 2, 5}).diagnostic(), "Error(\"bad\", line: 2, column: 5)");
 }
 
+TEST(AnyError, FinalReportPrefixesAllButAVerbatimLine) {
+    struct Case {
+        AnyError error;
+        std::string report;
+    };
+    const Case cases[] = {
+        {AnyError::message("Could not locate home dir"), "Error: \"Could not locate home dir\"\n"},
+        {OsError{2},
+         "Error: Os { code: 2, kind: NotFound, message: \"No such file or directory\" }\n"},
+        {VerbatimError{"Invalid reset type\n"}, "Invalid reset type\n"},
+        {VerbatimError{"Error: no filter supplied\n"}, "Error: no filter supplied\n"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.error.final_report(), c.report);
+}
+
 }  // namespace
 }  // namespace keldra

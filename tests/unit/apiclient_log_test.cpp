@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "apiclient/user_service_client.hpp"
+#include "config/config.hpp"
 #include "log/log.hpp"
 
 namespace keldra::apiclient {
@@ -57,7 +58,7 @@ const Captured kClientRecord{log::Level::Trace, "keldra::apiclient::user_service
 const Captured kChannelRecord{log::Level::Trace, "keldra::apiclient::channel", "new_channel()"};
 
 TEST_F(ClientLog, FailedConnectionLogsNoConnectedRecord) {
-    auto client = new_user_service_client({"keldra-cli", "--api-url", "", "login"});
+    auto client = new_user_service_client(Settings{{std::nullopt, ""}, config::load});
     ASSERT_FALSE(client.ok());
     EXPECT_EQ(client.error().diagnostic(), "InvalidUri(Empty)");
     EXPECT_EQ(sink_.records, (std::vector<Captured>{kClientRecord, kChannelRecord}));
@@ -84,8 +85,7 @@ TEST_F(ClientLog, ConnectedRecordNamesTheUrlNeverTheKey) {
     });
     const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
     {
-        auto client = new_user_service_client(
-            {"keldra-cli", "--api-key", "secret-key", "--api-url", url, "login"});
+        auto client = new_user_service_client(Settings{{"secret-key", url}, config::load});
         ASSERT_TRUE(client.ok()) << client.error().diagnostic();
     }  // dropping the client closes the connection, which ends the server thread
     server.join();

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.hpp"
+#include "cmd/command_line.hpp"
 
 namespace keldra {
 namespace {

@@ -41,18 +41,18 @@ INSTANTIATE_TEST_SUITE_P(Table, MatchSplit,
                                            MatchCase{" A : b ", " A ", " b "}),
                          [](const auto& info) { return std::to_string(info.index); });
 
-TEST(GetRequest, WithoutColonEndsWithItsMessage) {
+TEST(GetRequest, WithoutColonIsRefused) {
     for (const char* value : {"abc", ""}) {
         auto request = get_request<RedfishFindSystemsRequest>(std::nullopt, std::string(value));
         ASSERT_FALSE(request.ok());
-        EXPECT_EQ(request.error(), "Error: no colon-separated key-value pair provided\n");
+        EXPECT_EQ(request.error(), RedfishFault::NoKeyValuePair);
     }
 }
 
-TEST(GetRequest, WithoutAnyFilterEndsWithItsMessage) {
+TEST(GetRequest, WithoutAnyFilterIsRefused) {
     auto request = get_request<user::v1::RedfishFindChassesRequest>(std::nullopt, std::nullopt);
     ASSERT_FALSE(request.ok());
-    EXPECT_EQ(request.error(), "Error: no filter supplied\n");
+    EXPECT_EQ(request.error(), RedfishFault::NoFilter);
 }
 
 TEST(GetRequest, IdWinsAndMatchIsNotLookedAt) {

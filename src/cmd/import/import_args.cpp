@@ -1,32 +1,9 @@
 #include "cmd/import/import_args.hpp"
 
-#include <array>
-
 #include "cli/version.hpp"
+#include "cmd/import/import_kinds.hpp"
 
 namespace keldra {
-namespace {
-
-struct KindWord {
-    const char* word;
-    ImportKind kind;
-    const char* path_help;
-};
-
-constexpr std::array<KindWord, 5> kKinds{{
-    {"chassis-types", ImportKind::ChassisTypes,
-     "Path to the directory containing chassis type definition files"},
-    {"device-types", ImportKind::DeviceTypes,
-     "Path to the directory containing device type definition files"},
-    {"hat-types", ImportKind::HatTypes,
-     "Path to the directory containing HAT type definition files"},
-    {"lambda-trigger-types", ImportKind::LambdaTriggerTypes,
-     "Path to the directory containing lambda trigger type definition files"},
-    {"services-and-plans", ImportKind::ServicesAndPlans,
-     "Path to the directory containing service definition files"},
-}};
-
-}  // namespace
 
 cli::Level import_kind_args(cli::Level kind, std::string path_help) {
     kind.flags.push_back(
@@ -39,23 +16,23 @@ cli::Level import_kind_args(cli::Level kind, std::string path_help) {
 }
 
 cli::Level import_subcommands(cli::Level import) {
-    for (const auto& k : kKinds) {
-        import.subcommands.push_back(import_kind_args(cli::Level{.name = k.word}, k.path_help));
+    for (const auto& row : importer::import_kind_rows()) {
+        import.subcommands.push_back(import_kind_args(cli::Level{.name = std::string(row.word)},
+                                                      std::string(row.path_help)));
     }
     import.version = kVersion;
     import.subcommand_required_else_help = true;
     return import;
 }
 
-ImportCommand parse_import_args(const cli::Matches& import) {
-    ImportCommand command;
-    for (const auto& k : kKinds) {
-        if (import.subcommand_name == k.word) command.kind = k.kind;
+std::optional<ImportCommand> parse_import_args(const cli::Matches& import) {
+    for (const auto& row : importer::import_kind_rows()) {
+        if (row.word != import.subcommand_name) continue;
+        const cli::Matches& kind = import.sub();
+        return ImportCommand{row.kind, kind.value_of("path").value_or(""),
+                             kind.is_present("dry-run")};
     }
-    const cli::Matches& kind = import.sub();
-    command.dry_run = kind.is_present("dry-run");
-    command.path = kind.value_of("path").value_or("");
-    return command;
+    return std::nullopt;  // the grammar offers only the rows' words
 }
 
 }  // namespace keldra

@@ -1,17 +1,26 @@
 #pragma once
-// One import run per kind of definition file; each reads everything under `path` before it
-// connects, then sends one Import request.
+// The kinds of definition that `import` takes, one row each: the word on the command line, the
+// help of its path, and how its files are read and its response reported.
+#include <span>
 #include <string>
+#include <string_view>
 
-#include "cli/args.hpp"
-#include "error/any_error.hpp"
+#include "cmd/import/import_command.hpp"
+#include "cmd/import/import_run.hpp"
 
 namespace keldra::importer {
 
-Outcome import_chassis_types(const std::string& path, bool dry_run, const Args& args);
-Outcome import_device_types(const std::string& path, bool dry_run, const Args& args);
-Outcome import_hat_types(const std::string& path, bool dry_run, const Args& args);
-Outcome import_lambda_trigger_types(const std::string& path, bool dry_run, const Args& args);
-Outcome import_services_and_plans(const std::string& path, bool dry_run, const Args& args);
+struct ImportKindRow {
+    ImportKind kind;
+    std::string_view word;
+    std::string_view path_help;
+    ImportKindRun (*run)(const std::string& root);  // the run over the import's path
+};
+
+// Every row, in the order of ImportKind and of the help.
+std::span<const ImportKindRow> import_kind_rows();
+
+// The row of `kind`.
+const ImportKindRow& import_kind_row(ImportKind kind);
 
 }  // namespace keldra::importer

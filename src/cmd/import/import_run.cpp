@@ -26,7 +26,7 @@ std::optional<WalkEntry> next_accepted(DefinitionWalk& walk, const ImportKindRun
 
 }  // namespace
 
-Outcome run_import_kind(const std::string& path, bool dry_run, const Args& args,
+Outcome run_import_kind(const std::string& path, bool dry_run, const apiclient::Settings& settings,
                         const ImportKindRun& kind) {
     // Everything local comes first, so a bad file ends the run before anything is sent.
     DefinitionWalk walk(path);
@@ -45,7 +45,7 @@ Outcome run_import_kind(const std::string& path, bool dry_run, const Args& args,
     }
     write_stderr(found_files_lines(files));
 
-    KELDRA_TRY(auto client, apiclient::new_user_service_client(args));
+    KELDRA_TRY(auto client, apiclient::new_user_service_client(settings));
     write_stderr("Uploading import request...\n");
     KELDRA_TRY(ImportResponse response, proto::import(client, request));
     write_stderr("Import complete\n");

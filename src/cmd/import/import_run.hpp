@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "cli/args.hpp"
+#include "apiclient/settings.hpp"
 #include "cmd/import/definition_walk.hpp"
 #include "cmd/import/read_file.hpp"
 #include "error/any_error.hpp"
@@ -25,7 +25,7 @@ struct ImportKindRun {
     std::function<std::string(const user::v1::ImportResponse&)> report;
 };
 
-Outcome run_import_kind(const std::string& path, bool dry_run, const Args& args,
+Outcome run_import_kind(const std::string& path, bool dry_run, const apiclient::Settings& settings,
                         const ImportKindRun& kind);
 
 // The file at `path` read whole and turned into a record by `reader` ((bytes, file) ->

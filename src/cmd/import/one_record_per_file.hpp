@@ -27,4 +27,14 @@ ImportKindRun one_record_per_file(Reader reader, Record* (user::v1::ImportReques
     return kind;
 }
 
+// The run of a kind whose reader is `parse` ((bytes, file) -> Result<Record>), as a row of the
+// kinds table makes it; the import's root plays no part.
+template <auto parse, auto add, ReportedIds ids>
+ImportKindRun one_record_kind(const std::string&) {
+    const auto read = [](std::string_view bytes, std::string_view file) {
+        return parse(bytes, file);
+    };
+    return one_record_per_file(read, add, ids);
+}
+
 }  // namespace keldra::importer

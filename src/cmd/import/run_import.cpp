@@ -3,23 +3,10 @@
 
 namespace keldra {
 
-Outcome run_import(ImportCommand command, const Args& args) {
-    using namespace importer;
-    const std::string& path = command.path;
-    const bool dry_run = command.dry_run;
-    switch (command.kind) {
-        case ImportKind::ChassisTypes:
-            return import_chassis_types(path, dry_run, args);
-        case ImportKind::DeviceTypes:
-            return import_device_types(path, dry_run, args);
-        case ImportKind::HatTypes:
-            return import_hat_types(path, dry_run, args);
-        case ImportKind::LambdaTriggerTypes:
-            return import_lambda_trigger_types(path, dry_run, args);
-        case ImportKind::ServicesAndPlans:
-            return import_services_and_plans(path, dry_run, args);
-    }
-    return ok();
+Outcome run_import(ImportCommand command, const apiclient::Settings& settings) {
+    const importer::ImportKindRow& row = importer::import_kind_row(command.kind);
+    return importer::run_import_kind(command.path, command.dry_run, settings,
+                                     row.run(command.path));
 }
 
 }  // namespace keldra

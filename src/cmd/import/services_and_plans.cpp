@@ -2,8 +2,6 @@
 
 #include <utility>
 
-#include "text/utf8_text.hpp"
-#include "cmd/import/import_kinds.hpp"
 #include "cmd/import/import_paths.hpp"
 #include "cmd/import/import_run.hpp"
 #include "cmd/import/read_file.hpp"
@@ -11,6 +9,7 @@
 #include "cmd/import/response_report.hpp"
 #include "cmd/import/stderr_text.hpp"
 #include "markdown/markdown.hpp"
+#include "text/utf8_text.hpp"
 
 namespace keldra::importer {
 namespace {
@@ -79,14 +78,14 @@ Result<std::vector<Plan>> read_plans(const std::string& plans_dir, const Service
     return plans;
 }
 
-Outcome import_services_and_plans(const std::string& path, bool dry_run, const Args& args) {
+ImportKindRun services_and_plans_kind(const std::string& root) {
     ImportKindRun kind;
     kind.accepts = is_service_file;
-    kind.read = [&path](const WalkEntry& entry, std::string_view shown, ImportRequest& request) {
-        return read_service(entry, shown, path, request);
+    kind.read = [root](const WalkEntry& entry, std::string_view shown, ImportRequest& request) {
+        return read_service(entry, shown, root, request);
     };
     kind.report = services_and_plans_report;
-    return run_import_kind(path, dry_run, args, kind);
+    return kind;
 }
 
 }  // namespace keldra::importer

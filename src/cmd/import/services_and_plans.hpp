@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cmd/import/definition_walk.hpp"
+#include "cmd/import/import_run.hpp"
 #include "error/any_error.hpp"
 #include "keldra/user/v1/user.pb.h"
 
@@ -15,6 +16,9 @@ bool is_service_file(const WalkEntry& entry);
 
 // The Markdown file beside a service file: its directory, "/", its stem, "-longDescription.md".
 std::string long_description_path(const std::string& service_path);
+
+// The run of the services-and-plans kind over the import's path `root`.
+ImportKindRun services_and_plans_kind(const std::string& root);
 
 // The plans in `plans_dir`, each naming `service` as its owner. `root` is the import's path,
 // which error messages name files relative to.

@@ -8,13 +8,13 @@
 
 namespace keldra {
 
-Outcome run_login(const Args& args) {
-    KELDRA_TRY(apiclient::UserServiceClient client, apiclient::new_user_service_client(args));
+Outcome run_login(const apiclient::Settings& settings) {
+    KELDRA_TRY(apiclient::UserServiceClient client, apiclient::new_user_service_client(settings));
     // Proves the key against the endpoint; what the reply holds does not matter.
     KELDRA_TRY_VOID(proto::noop(client, user::v1::NoopRequest{}));
-    KELDRA_TRY(config::Config config, config::load());
-    KELDRA_TRY(config.api_key, apiclient::get_api_key(args));
-    KELDRA_TRY(std::string url, apiclient::get_api_url(args));
+    KELDRA_TRY(config::Config config, settings.load_config());
+    KELDRA_TRY(config.api_key, apiclient::get_api_key(settings));
+    KELDRA_TRY(std::string url, apiclient::get_api_url(settings));
     config.api_url = std::move(url);
     KELDRA_TRY(std::string path, config::save(config));
     const std::string line = "API Key written to " + path + "\n";

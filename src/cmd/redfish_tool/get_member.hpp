@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "cli/args.hpp"
+#include "apiclient/settings.hpp"
 #include "cmd/redfish_tool/member_filter.hpp"
 #include "cmd/redfish_tool/output.hpp"
 #include "cmd/redfish_tool/service_call.hpp"
@@ -24,13 +24,14 @@ std::string resource_text(const nlohmann::json& document) {
 
 template <class Kind>
 Outcome get_member(std::optional<std::string> id, std::optional<std::string> match_kv,
-                   const Args& args) {
+                   const apiclient::Settings& settings) {
     auto request = get_request<typename Kind::FindRequest>(std::move(id), std::move(match_kv));
-    if (!request.ok()) exit_with_message(request.error());
-    KELDRA_TRY(auto reply, call_service<typename Kind::FindResponse>(
-                               args, [&](auto& client) { return Kind::find(client, *request); }));
+    if (!request.ok()) return err(fault_error(request.error()));
+    KELDRA_TRY(auto reply, call_service<typename Kind::FindResponse>(settings, [&](auto& client) {
+                   return Kind::find(client, *request);
+               }));
     auto& records = Kind::records(reply);
-    if (records.empty()) exit_with_message("Error: no match found in collection\n");
+    if (records.empty()) return err(fault_error(RedfishFault::NoMatch));
     KELDRA_TRY(nlohmann::json document, Kind::document(std::move(*records.Mutable(0))));
     return write_stdout(resource_text<Kind>(document));
 }

@@ -3,7 +3,7 @@
 // document.
 #include <string>
 
-#include "cli/args.hpp"
+#include "apiclient/settings.hpp"
 #include "cmd/redfish_tool/collection_document.hpp"
 #include "cmd/redfish_tool/member_summaries.hpp"
 #include "cmd/redfish_tool/output.hpp"
@@ -23,10 +23,10 @@ FindRequest list_request() {
 }
 
 template <class Kind>
-Outcome list_members(const Args& args) {
+Outcome list_members(const apiclient::Settings& settings) {
     const auto request = list_request<typename Kind::FindRequest>();
     KELDRA_TRY(const std::string reply,
-               call_service<std::string>(args, [&](auto& client) -> apiclient::CallResult {
+               call_service<std::string>(settings, [&](auto& client) -> apiclient::CallResult {
                    auto bytes = client.call(Kind::find_method, proto::encode(request));
                    if (!bytes.ok()) return bytes;
                    KELDRA_TRY_VOID(check_find_reply(Kind::summary_layout(), *bytes));

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "cmd/redfish_tool/redfish_fault.hpp"
 #include "error/result.hpp"
 
 namespace keldra::redfish {
@@ -17,21 +18,19 @@ struct PropertyMatch {
 // value, further pieces are dropped. No colon at all gives no match.
 std::optional<PropertyMatch> split_match(const std::string& match_kv);
 
-// The find request of a get, or the line that ends the process: an id wins and the --Match
-// value is then not looked at; else the --Match value gives one string_eq entry.
+// The find request of a get, or why there is none: an id wins and the --Match value is then
+// not looked at; else the --Match value gives one string_eq entry.
 template <class FindRequest>
-Result<FindRequest, std::string> get_request(std::optional<std::string> id,
-                                             std::optional<std::string> match_kv) {
+Result<FindRequest, RedfishFault> get_request(std::optional<std::string> id,
+                                              std::optional<std::string> match_kv) {
     FindRequest request;
     if (id) {
         request.set_id(std::move(*id));
         return request;
     }
-    if (!match_kv) return err(std::string("Error: no filter supplied\n"));
+    if (!match_kv) return err(RedfishFault::NoFilter);
     std::optional<PropertyMatch> match = split_match(*match_kv);
-    if (!match) {
-        return err(std::string("Error: no colon-separated key-value pair provided\n"));
-    }
+    if (!match) return err(RedfishFault::NoKeyValuePair);
     (*request.mutable_query()->mutable_string_eq())[std::move(match->property)] =
         std::move(match->value);
     return request;

@@ -15,8 +15,10 @@ cli::Level with_positional(cli::Level level, std::string name) {
 
 }  // namespace
 
-cli::Level operation(std::string name, std::string about) {
-    return cli::Level{.name = std::move(name), .version = kVersion, .about = std::move(about)};
+cli::Level operation(cli::Level named, std::string about) {
+    named.version = kVersion;
+    named.about = std::move(about);
+    return named;
 }
 
 cli::Level id_arg(cli::Level resource) {

@@ -11,7 +11,7 @@
 namespace keldra {
 
 // An operation subcommand with its about text and version.
-cli::Level operation(std::string name, std::string about);
+cli::Level operation(cli::Level named, std::string about);
 
 // --Id/-I on a resource level.
 cli::Level id_arg(cli::Level resource);

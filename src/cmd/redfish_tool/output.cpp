@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 
 namespace keldra::redfish {
 namespace {
@@ -22,12 +21,6 @@ Outcome write_stdout(std::string_view text) {
 
 void write_stderr(std::string_view text) {
     write_all(stderr, text);
-}
-
-void exit_with_message(std::string_view line) {
-    std::fflush(stdout);
-    write_all(stderr, line);
-    std::_Exit(1);
 }
 
 }  // namespace keldra::redfish

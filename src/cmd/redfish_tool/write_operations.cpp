@@ -2,8 +2,8 @@
 
 namespace keldra::redfish {
 
-std::string require_id(std::optional<std::string> id) {
-    if (!id) exit_with_message("An id arg is required\n");
+Result<std::string> require_id(std::optional<std::string> id) {
+    if (!id) return err(fault_error(RedfishFault::NoId));
     return std::move(*id);
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 // The `Chassis` level: --Id, then get, list or setAssetTag.
+#include <optional>
+
 #include "cli/grammar.hpp"
 #include "cli/matches.hpp"
 #include "cmd/redfish_tool/redfish_tool_command.hpp"
@@ -7,6 +9,6 @@
 namespace keldra {
 
 cli::Level chassis_subcommands(cli::Level chassis);
-ChassisCommand parse_chassis_args(const cli::Matches& chassis);
+std::optional<ChassisCommand> parse_chassis_args(const cli::Matches& chassis);
 
 }  // namespace keldra

@@ -1,4 +1,7 @@
-#include "cmd/redfish_tool/chassis/chassis_operations.hpp"
+#include "cmd/redfish_tool/get_member.hpp"
+#include "cmd/redfish_tool/list_members.hpp"
+#include "cmd/redfish_tool/resource_kinds.hpp"
+#include "cmd/redfish_tool/write_operations.hpp"
 #include "cmd/runners.hpp"
 
 namespace keldra {
@@ -7,21 +10,25 @@ namespace {
 // Hands the action's fields to its operation; the operation checks and prints everything.
 struct ChassisDispatch {
     std::optional<std::string> id;
-    const Args& args;
+    const apiclient::Settings& settings;
 
     Outcome operator()(action::Get& get) {
-        return redfish::get_chassis(std::move(id), std::move(get.match_kv), args);
+        return redfish::get_member<redfish::ChassisKind>(std::move(id), std::move(get.match_kv),
+                                                         settings);
     }
-    Outcome operator()(action::List&) { return redfish::list_chassis(args); }
+    Outcome operator()(action::List&) {
+        return redfish::list_members<redfish::ChassisKind>(settings);
+    }
     Outcome operator()(action::SetAssetTag& set) {
-        return redfish::set_chassis_asset_tag(std::move(id), std::move(set.asset_tag), args);
+        return redfish::set_member_asset_tag<redfish::ChassisKind>(
+            std::move(id), std::move(set.asset_tag), settings);
     }
 };
 
 }  // namespace
 
-Outcome run_chassis_command(ChassisCommand command, const Args& args) {
-    return std::visit(ChassisDispatch{std::move(command.id), args}, command.action);
+Outcome run_chassis_command(ChassisCommand command, const apiclient::Settings& settings) {
+    return std::visit(ChassisDispatch{std::move(command.id), settings}, command.action);
 }
 
 }  // namespace keldra

@@ -5,14 +5,15 @@
 
 namespace keldra::redfish {
 
-Outcome reset_system(std::optional<std::string> id, std::string reset_type, const Args& args) {
+Outcome reset_system(std::optional<std::string> id, std::string reset_type,
+                     const apiclient::Settings& settings) {
     user::v1::RedfishResetSystemRequest request;
-    request.set_id(require_id(std::move(id)));
+    KELDRA_TRY(*request.mutable_id(), require_id(std::move(id)));
     const auto value = proto::reset_type_from_name("RT_" + reset_type);
-    if (!value) exit_with_message("Invalid reset type\n");
+    if (!value) return err(fault_error(RedfishFault::InvalidResetType));
     request.set_reset_type(*value);
     KELDRA_TRY_VOID(call_service<user::v1::RedfishResetSystemResponse>(
-        args, [&](auto& client) { return proto::redfish_reset_system(client, request); }));
+        settings, [&](auto& client) { return proto::redfish_reset_system(client, request); }));
     return ok();
 }
 

@@ -6,14 +6,14 @@
 namespace keldra::redfish {
 
 Outcome set_system_indicator_led(std::optional<std::string> id, std::string state,
-                                 const Args& args) {
+                                 const apiclient::Settings& settings) {
     user::v1::RedfishSetSystemIndicatorLEDRequest request;
-    request.set_id(require_id(std::move(id)));
+    KELDRA_TRY(*request.mutable_id(), require_id(std::move(id)));
     const auto value = proto::indicator_led_from_name("ILED_" + state);
-    if (!value) exit_with_message("Invalid indicator LED state\n");
+    if (!value) return err(fault_error(RedfishFault::InvalidIndicatorLed));
     request.set_indicator_led(*value);
     KELDRA_TRY_VOID(call_service<user::v1::RedfishSetSystemIndicatorLEDResponse>(
-        args,
+        settings,
         [&](auto& client) { return proto::redfish_set_system_indicator_led(client, request); }));
     write_stderr("Indicator LED has been set to " + state + "\n");
     return ok();

@@ -1,8 +1,8 @@
 #include <span>
 
-#include "cli/command_line.hpp"
 #include "cli/help_text.hpp"
 #include "cli/parser.hpp"
+#include "cmd/command_line.hpp"
 
 namespace keldra {
 

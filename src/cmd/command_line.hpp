@@ -31,7 +31,7 @@ struct CommandLine {
     bool operator==(const CommandLine&) const = default;
 };
 
-// Builds the grammar and parses `args` (the first is the program path) afresh on every call.
+// Builds the grammar and parses `args` (the first is the program path); main calls it once.
 // Returns an equal CommandLine every time and writes nothing: help, version, usage errors and a
 // missing subcommand come back as the ParseExit for main to write.
 Result<CommandLine, ParseExit> parse_command_line(const Args& args);
