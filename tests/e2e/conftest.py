@@ -52,7 +52,7 @@ class Cli:
         prefix = os.environ.get("KELDRA_RUNNER", "").split()
         return prefix + [binary_path(), *map(str, args)]
 
-    def run(self, *args, env=None, timeout=60, input_bytes=None, preexec_fn=None, argv0=None) -> Run:
+    def run(self, *args, env=None, timeout=60, input_bytes=None, cwd=None, argv0=None) -> Run:
         full_env = dict(self.env)
         if env:
             for k, v in env.items():
@@ -66,7 +66,7 @@ class Cli:
             capture_output=True,
             timeout=timeout,
             input=input_bytes,
-            preexec_fn=preexec_fn,
+            cwd=cwd,
         )
         return Run(proc.returncode, proc.stdout.decode("utf-8", "replace"),
                    proc.stderr.decode("utf-8", "replace"))

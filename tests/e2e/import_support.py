@@ -54,8 +54,7 @@ def run_import(cli, kind, path, *flags, cwd=None, service=None):
     """Runs `import KIND [flags] PATH`, logged in to `service` when one is given."""
     if service is not None:
         cli.login_to(service.url, "test-key")
-    preexec = (lambda: os.chdir(cwd)) if cwd is not None else None
-    return cli.run("import", kind, *flags, path, preexec_fn=preexec)
+    return cli.run("import", kind, *flags, path, cwd=cwd)
 
 
 def received(service, pb):
