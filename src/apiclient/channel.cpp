@@ -1,7 +1,6 @@
 #include "apiclient/channel.hpp"
 
 #include "config/config.hpp"
-#include "error/debug_text.hpp"
 #include "grpc/unary_call.hpp"
 #include "log/log.hpp"
 #include "net/tcp_connect.hpp"
@@ -21,16 +20,14 @@ Result<std::optional<net::TrustedRoots>, TransportError> roots_for(const Endpoin
     if (roots.ok()) return std::optional<net::TrustedRoots>(std::move(roots).value());
     if (endpoint.tls_configured) return err(std::move(roots).error());
     // An HTTPS URL written in capitals is secured all the same, and says so when it cannot be.
-    return err(TransportError{"ConnectError(" +
-                              debug_quote("Connecting to HTTPS without TLS enabled") + ", " +
-                              roots.error().cause + ")"});
+    return err(
+        TransportError::wrapping(TransportError::Kind::TlsUnavailable, std::move(roots).error()));
 }
 
 Result<std::unique_ptr<grpc::Http2Connection>, TransportError> connect(const Endpoint& endpoint) {
     KELDRA_TRY(auto roots, roots_for(endpoint));
     if (!endpoint.scheme) {
-        return err(TransportError{"ConnectError(" + debug_quote("invalid URL, scheme is missing") +
-                                  ")"});
+        return err(TransportError::of(TransportError::Kind::MissingScheme));
     }
     KELDRA_TRY(os::UniqueFd socket, net::tcp_connect(endpoint.host, endpoint.port));
     std::unique_ptr<net::ByteStream> stream;

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "error/debug_text.hpp"
 #include "grpc/code_mapping.hpp"
 
 namespace keldra::grpc {
@@ -22,24 +21,10 @@ constexpr std::size_t kWriteChunk = 64 * 1024;
 // How many of the server's first bytes are kept to show what it speaks when it is not HTTP/2.
 constexpr std::size_t kFirstBytesKept = 24;
 
-TransportError http2_error(std::string_view what) {
-    return TransportError{"Http2Error(" + debug_quote(what) + ")"};
-}
+using Kind = TransportError::Kind;
 
-TransportError closed_by_peer() {
-    return TransportError{"ConnectionClosed(" + debug_quote("the server closed the connection") +
-                          ")"};
-}
-
-// Our side ended the connection because the server broke HTTP/2.
-TransportError goaway_sent(std::uint32_t error_code, std::string_view cause) {
-    return TransportError{"GoAwaySent { error: " + http2_error_name(error_code) +
-                          ", cause: " + debug_quote(cause) + " }"};
-}
-
-// What the server sent instead of HTTP/2 (an HTTP/1.1 reply, for instance).
-TransportError not_http2(std::string_view first_bytes) {
-    return TransportError{"NotHttp2 { received: " + debug_bytes(first_bytes) + " }"};
+TransportError http2_error(std::string reason) {
+    return TransportError::because(Kind::Http2, std::move(reason));
 }
 
 }  // namespace
@@ -288,14 +273,15 @@ Result<Unit, TransportError> Http2Connection::flush() {
 
 TransportError Http2Connection::end_cause() const {
     const bool ours = goaway_sent_ && *goaway_sent_ != 0;
-    if (ours && !settings_received_ && !first_bytes_.empty()) return not_http2(first_bytes_);
+    if (ours && !settings_received_ && !first_bytes_.empty())
+        return TransportError::not_http2(first_bytes_);
     if (ours) {
-        return goaway_sent(*goaway_sent_, local_cause_.empty()
-                                              ? std::string_view("the server broke HTTP/2")
-                                              : std::string_view(local_cause_));
+        return TransportError::goaway_sent(
+            http2_error_name(*goaway_sent_),
+            local_cause_.empty() ? "the server broke HTTP/2" : local_cause_);
     }
-    if (goaway_) return http2_error("the server sent GOAWAY");
-    return closed_by_peer();
+    if (goaway_) return TransportError::of(Kind::GoAwayReceived);
+    return TransportError::of(Kind::ConnectionClosed);
 }
 
 Result<Unit, TransportError> Http2Connection::wait_and_read(int timeout_ms) {
@@ -344,7 +330,8 @@ Result<Unit, TransportError> Http2Connection::read_available() {
             session_, reinterpret_cast<const std::uint8_t*>(buffer.data()), io->bytes);
         if (rc < 0) {
             (void)flush();  // lets nghttp2's GOAWAY out, if it can
-            if (!settings_received_ && !first_bytes_.empty()) return fail(not_http2(first_bytes_));
+            if (!settings_received_ && !first_bytes_.empty())
+                return fail(TransportError::not_http2(first_bytes_));
             return fail(http2_error(local_cause_.empty() ? nghttp2_strerror(static_cast<int>(rc))
                                                          : local_cause_));
         }

@@ -171,7 +171,7 @@ Result<std::string, Status> unary_call(Http2Connection& connection, const CallHe
     auto opened = connection.open_stream(request_headers(head), length_prefixed(message), &reply);
     if (!opened.ok()) {
         return err(transport_status(Code::Unavailable, "Could not start the call",
-                                    std::move(opened).error().cause));
+                                    transport_error_text(opened.error())));
     }
     const std::int32_t stream_id = *opened;
     while (!reply.closed()) {
@@ -183,7 +183,7 @@ Result<std::string, Status> unary_call(Http2Connection& connection, const CallHe
         if (!turned.ok() && !reply.closed()) {
             return err(transport_status(Code::Unavailable,
                                         "The connection was lost during the call",
-                                        std::move(turned).error().cause));
+                                        transport_error_text(turned.error())));
         }
     }
     return reply.outcome(connection.goaway(), stream_id);

@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "error/debug_text.hpp"
 #include "net/byte_stream.hpp"
 #include "net/pem.hpp"
 #include "os/unique_fd.hpp"
@@ -55,9 +54,7 @@ bool exists(const char* path) {
 Result<TrustedRoots, TransportError> load_pem_bundle(const std::string& path) {
     KELDRA_TRY(std::string text, read_file(path));
     auto blobs = pem_certificates(text);
-    if (!blobs) {
-        return err(TransportError{debug_quote("Could not load PEM file " + debug_quote(path))});
-    }
+    if (!blobs) return err(TransportError::pem_load(path));
     TrustedRoots roots;
     for (const std::string& der : *blobs) {
         auto data = reinterpret_cast<const unsigned char*>(der.data());
