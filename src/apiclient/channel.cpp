@@ -58,10 +58,9 @@ Result<std::unique_ptr<Channel>> new_channel(std::string_view url) {
     KELDRA_TRY(config::Config stored, config::load());
     const std::string chosen = stored.api_url ? *stored.api_url : std::string(url);
     KELDRA_TRY(Endpoint endpoint, endpoint_from_url(chosen));
-    auto connection = connect(endpoint);
-    if (!connection.ok()) return err(std::move(connection).error());
+    KELDRA_TRY(std::unique_ptr<grpc::Http2Connection> connection, connect(endpoint));
     log::emit_with(log::Level::Info, kLogTarget, [&] { return "Connected to " + chosen; });
-    return std::make_unique<Channel>(std::move(endpoint), std::move(connection).value());
+    return std::make_unique<Channel>(std::move(endpoint), std::move(connection));
 }
 
 }  // namespace keldra::apiclient
