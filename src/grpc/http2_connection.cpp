@@ -27,6 +27,19 @@ TransportError http2_error(std::string reason) {
     return TransportError::because(Kind::Http2, std::move(reason));
 }
 
+// Queues our SETTINGS (no push, a window for a whole message) and opens the connection's own
+// window as wide; nghttp2's error code, or 0.
+int queue_settings(nghttp2_session* session) {
+    const std::array<nghttp2_settings_entry, 2> settings = {{
+        {NGHTTP2_SETTINGS_ENABLE_PUSH, 0},
+        {NGHTTP2_SETTINGS_INITIAL_WINDOW_SIZE, kWindowSize},
+    }};
+    const int rc =
+        nghttp2_submit_settings(session, NGHTTP2_FLAG_NONE, settings.data(), settings.size());
+    if (rc != 0) return rc;
+    return nghttp2_session_set_local_window_size(session, NGHTTP2_FLAG_NONE, 0, kWindowSize);
+}
+
 }  // namespace
 
 // nghttp2 reports through C callbacks; these forward to the connection and its observer.
@@ -188,13 +201,9 @@ Result<std::unique_ptr<Http2Connection>, TransportError> Http2Connection::start(
     nghttp2_option_del(options);
     nghttp2_session_callbacks_del(callbacks);
     if (rc != 0) return err(http2_error(nghttp2_strerror(rc)));
-
-    const std::array<nghttp2_settings_entry, 2> settings = {{
-        {NGHTTP2_SETTINGS_ENABLE_PUSH, 0},
-        {NGHTTP2_SETTINGS_INITIAL_WINDOW_SIZE, kWindowSize},
-    }};
-    nghttp2_submit_settings(c->session_, NGHTTP2_FLAG_NONE, settings.data(), settings.size());
-    nghttp2_session_set_local_window_size(c->session_, NGHTTP2_FLAG_NONE, 0, kWindowSize);
+    if (const int queued = queue_settings(c->session_); queued != 0) {
+        return err(http2_error(nghttp2_strerror(queued)));
+    }
     while (!c->settings_received_) {
         auto turned = c->turn();
         // A connection that ends right after its SETTINGS was still set up; the call that
@@ -238,8 +247,10 @@ void Http2Connection::cancel_stream(std::int32_t stream_id) {
         observer_ = nullptr;
         stream_id_ = -1;
     }
-    nghttp2_submit_rst_stream(session_, NGHTTP2_FLAG_NONE, stream_id, NGHTTP2_CANCEL);
-    (void)flush();  // best effort: the call has its answer already
+    // Best effort, both: the call has its answer already. The reset fails only when the stream
+    // is closed anyway or memory ran out; neither changes that answer.
+    (void)nghttp2_submit_rst_stream(session_, NGHTTP2_FLAG_NONE, stream_id, NGHTTP2_CANCEL);
+    (void)flush();
 }
 
 Result<Unit, TransportError> Http2Connection::turn() {

@@ -33,6 +33,16 @@ Result<AddrInfoList, TransportError> resolve(const std::string& host, std::uint1
     return AddrInfoList(list);
 }
 
+TransportError connect_failed(int error_number) {
+    return TransportError::wrapping(TransportError::Kind::TcpConnect,
+                                    os_transport_error(error_number));
+}
+
+bool set_nonblocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
+}
+
 class TcpStream final : public ByteStream {
 public:
     explicit TcpStream(os::UniqueFd socket) : socket_(std::move(socket)) {}
@@ -81,13 +91,16 @@ Result<os::UniqueFd, TransportError> tcp_connect(const std::string& host, std::u
             last_error = errno;
             continue;
         }
+        // Without Nagle's delay a small request goes out at once; if the option is refused the
+        // connection only gets slower, so its result is not looked at.
         const int one = 1;
-        ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        ::fcntl(socket.get(), F_SETFL, ::fcntl(socket.get(), F_GETFL) | O_NONBLOCK);
+        (void)::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        // The session polls before every read and write; a blocking socket could still stall
+        // it on a partial TLS record, so a failure here ends the attempt.
+        if (!set_nonblocking(socket.get())) return err(connect_failed(errno));
         return socket;
     }
-    return err(
-        TransportError::wrapping(TransportError::Kind::TcpConnect, os_transport_error(last_error)));
+    return err(connect_failed(last_error));
 }
 
 std::unique_ptr<ByteStream> tcp_stream(os::UniqueFd socket) {

@@ -116,13 +116,19 @@ class TlsStream final : public ByteStream {
 Result<SslCtxPtr, TransportError> make_context(const TrustedRoots& roots) {
     SslCtxPtr ctx(SSL_CTX_new(TLS_client_method()));
     if (!ctx) return err(tls_error(openssl_errors()));
-    SSL_CTX_set_min_proto_version(ctx.get(), TLS1_2_VERSION);  // HTTP/2 needs 1.2 at least
+    // HTTP/2 needs TLS 1.2 at least.
+    if (SSL_CTX_set_min_proto_version(ctx.get(), TLS1_2_VERSION) != 1) {
+        return err(tls_error(openssl_errors()));
+    }
     // A peer that drops the connection without close_notify reads as an end of stream, which
-    // the HTTP/2 layer then reports as a lost connection.
+    // the HTTP/2 layer then reports as a lost connection. (This returns the options now set;
+    // it cannot fail.)
     SSL_CTX_set_options(ctx.get(), SSL_OP_IGNORE_UNEXPECTED_EOF | SSL_OP_NO_RENEGOTIATION);
     SSL_CTX_set_verify(ctx.get(), SSL_VERIFY_PEER, nullptr);
     X509_STORE* store = SSL_CTX_get_cert_store(ctx.get());
-    for (const X509Ptr& root : roots) X509_STORE_add_cert(store, root.get());
+    // A root that is not added (a duplicate, or no memory for it) is simply not trusted: a
+    // server whose chain needs it fails verification with the verifier's own reason.
+    for (const X509Ptr& root : roots) (void)X509_STORE_add_cert(store, root.get());
     ERR_clear_error();  // duplicates in the bundle leave harmless errors behind
     return ctx;
 }
@@ -134,7 +140,9 @@ Result<SslPtr, TransportError> make_session(SSL_CTX* ctx, int fd, const std::str
     X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
     // Every certificate of the bundle is a trust anchor, an intermediate CA as much as a
     // self-signed root: a chain may end at any of them.
-    X509_VERIFY_PARAM_set_flags(param, X509_V_FLAG_PARTIAL_CHAIN);
+    if (X509_VERIFY_PARAM_set_flags(param, X509_V_FLAG_PARTIAL_CHAIN) != 1) {
+        return err(tls_error(openssl_errors()));
+    }
     const bool named = !is_ip_address(host);
     const int verified = named ? X509_VERIFY_PARAM_set1_host(param, host.c_str(), host.size())
                                : X509_VERIFY_PARAM_set1_ip_asc(param, host.c_str());
