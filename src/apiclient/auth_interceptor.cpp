@@ -14,9 +14,10 @@ bool allowed_in_header(unsigned char c) { return c == '\t' || (c >= 32 && c != 1
 }  // namespace
 
 Result<Unit, grpc::Status> auth_interceptor(const Settings& settings, grpc::Metadata& metadata) {
-    auto key = get_api_key(settings);
-    if (!key.ok()) return err(grpc::Status::make(grpc::Code::Internal, key.error().display()));
-    std::string bearer = "Bearer " + *key;
+    KELDRA_TRY(const std::string key, get_api_key(settings), [](const AnyError& e) {
+        return grpc::Status::make(grpc::Code::Internal, e.display());
+    });
+    std::string bearer = "Bearer " + key;
     if (!std::all_of(bearer.begin(), bearer.end(),
                      [](char c) { return allowed_in_header(static_cast<unsigned char>(c)); })) {
         return err(

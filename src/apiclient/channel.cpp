@@ -1,6 +1,5 @@
 #include "apiclient/channel.hpp"
 
-#include "error/debug_text.hpp"
 #include "grpc/unary_call.hpp"
 #include "log/log.hpp"
 #include "net/tcp_connect.hpp"
@@ -20,16 +19,14 @@ Result<std::optional<net::TrustedRoots>, TransportError> roots_for(const Endpoin
     if (roots.ok()) return std::optional<net::TrustedRoots>(std::move(roots).value());
     if (endpoint.tls_configured) return err(std::move(roots).error());
     // An HTTPS URL written in capitals is secured all the same, and says so when it cannot be.
-    return err(TransportError{"ConnectError(" +
-                              debug_quote("Connecting to HTTPS without TLS enabled") + ", " +
-                              roots.error().cause + ")"});
+    return err(
+        TransportError::wrapping(TransportError::Kind::TlsUnavailable, std::move(roots).error()));
 }
 
 Result<std::unique_ptr<grpc::Http2Connection>, TransportError> connect(const Endpoint& endpoint) {
     KELDRA_TRY(auto roots, roots_for(endpoint));
     if (!endpoint.scheme) {
-        return err(TransportError{"ConnectError(" + debug_quote("invalid URL, scheme is missing") +
-                                  ")"});
+        return err(TransportError::of(TransportError::Kind::MissingScheme));
     }
     KELDRA_TRY(os::UniqueFd socket, net::tcp_connect(endpoint.host, endpoint.port));
     std::unique_ptr<net::ByteStream> stream;
@@ -61,10 +58,9 @@ Result<std::unique_ptr<Channel>> new_channel(std::string_view url,
     KELDRA_TRY(config::Config stored, load_config());
     const std::string chosen = connection_url(stored, url);
     KELDRA_TRY(Endpoint endpoint, endpoint_from_url(chosen));
-    auto connection = connect(endpoint);
-    if (!connection.ok()) return err(std::move(connection).error());
+    KELDRA_TRY(std::unique_ptr<grpc::Http2Connection> connection, connect(endpoint));
     log::emit_with(log::Level::Info, kLogTarget, [&] { return "Connected to " + chosen; });
-    return std::make_unique<Channel>(std::move(endpoint), std::move(connection).value());
+    return std::make_unique<Channel>(std::move(endpoint), std::move(connection));
 }
 
 }  // namespace keldra::apiclient

@@ -5,9 +5,7 @@
 namespace keldra::apiclient {
 
 Result<Endpoint> endpoint_from_url(std::string_view url) {
-    auto parsed = grpc::parse_uri(url);
-    if (!parsed.ok()) return err(std::move(parsed).error());
-    grpc::Uri& uri = parsed.value();
+    KELDRA_TRY(grpc::Uri uri, grpc::parse_uri(url));
     Endpoint endpoint;
     endpoint.secure = uri.is_https();
     endpoint.tls_configured = url.starts_with("https");

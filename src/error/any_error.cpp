@@ -38,7 +38,7 @@ struct Diagnostic {
     }
     std::string operator()(const grpc::Status& e) const { return e.diagnostic(); }
     std::string operator()(const TransportError& e) const {
-        return "Error { kind: Transport, source: Some(" + e.cause + ") }";
+        return "Error { kind: Transport, source: Some(" + transport_error_text(e) + ") }";
     }
     std::string operator()(const InvalidUriError& e) const {
         return "InvalidUri(" + e.kind + ")";

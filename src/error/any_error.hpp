@@ -7,6 +7,7 @@
 #include <variant>
 
 #include "error/result.hpp"
+#include "error/transport_error.hpp"
 #include "grpc/status.hpp"
 
 namespace keldra {
@@ -19,11 +20,6 @@ struct MessageError {
 // An operating-system error number.
 struct OsError {
     int code = 0;
-};
-
-// Connecting failed; `cause` is the diagnostic text of what went wrong underneath.
-struct TransportError {
-    std::string cause;
 };
 
 // A URL that is not a URI: `kind` names the fault (e.g. "Empty"), `description` says it

@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include "error/debug_text.hpp"
 #include "grpc/code_mapping.hpp"
 
 namespace keldra::grpc {
@@ -22,24 +21,23 @@ constexpr std::size_t kWriteChunk = 64 * 1024;
 // How many of the server's first bytes are kept to show what it speaks when it is not HTTP/2.
 constexpr std::size_t kFirstBytesKept = 24;
 
-TransportError http2_error(std::string_view what) {
-    return TransportError{"Http2Error(" + debug_quote(what) + ")"};
+using Kind = TransportError::Kind;
+
+TransportError http2_error(std::string reason) {
+    return TransportError::because(Kind::Http2, std::move(reason));
 }
 
-TransportError closed_by_peer() {
-    return TransportError{"ConnectionClosed(" + debug_quote("the server closed the connection") +
-                          ")"};
-}
-
-// Our side ended the connection because the server broke HTTP/2.
-TransportError goaway_sent(std::uint32_t error_code, std::string_view cause) {
-    return TransportError{"GoAwaySent { error: " + http2_error_name(error_code) +
-                          ", cause: " + debug_quote(cause) + " }"};
-}
-
-// What the server sent instead of HTTP/2 (an HTTP/1.1 reply, for instance).
-TransportError not_http2(std::string_view first_bytes) {
-    return TransportError{"NotHttp2 { received: " + debug_bytes(first_bytes) + " }"};
+// Queues our SETTINGS (no push, a window for a whole message) and opens the connection's own
+// window as wide; nghttp2's error code, or 0.
+int queue_settings(nghttp2_session* session) {
+    const std::array<nghttp2_settings_entry, 2> settings = {{
+        {NGHTTP2_SETTINGS_ENABLE_PUSH, 0},
+        {NGHTTP2_SETTINGS_INITIAL_WINDOW_SIZE, kWindowSize},
+    }};
+    const int rc =
+        nghttp2_submit_settings(session, NGHTTP2_FLAG_NONE, settings.data(), settings.size());
+    if (rc != 0) return rc;
+    return nghttp2_session_set_local_window_size(session, NGHTTP2_FLAG_NONE, 0, kWindowSize);
 }
 
 }  // namespace
@@ -203,13 +201,9 @@ Result<std::unique_ptr<Http2Connection>, TransportError> Http2Connection::start(
     nghttp2_option_del(options);
     nghttp2_session_callbacks_del(callbacks);
     if (rc != 0) return err(http2_error(nghttp2_strerror(rc)));
-
-    const std::array<nghttp2_settings_entry, 2> settings = {{
-        {NGHTTP2_SETTINGS_ENABLE_PUSH, 0},
-        {NGHTTP2_SETTINGS_INITIAL_WINDOW_SIZE, kWindowSize},
-    }};
-    nghttp2_submit_settings(c->session_, NGHTTP2_FLAG_NONE, settings.data(), settings.size());
-    nghttp2_session_set_local_window_size(c->session_, NGHTTP2_FLAG_NONE, 0, kWindowSize);
+    if (const int queued = queue_settings(c->session_); queued != 0) {
+        return err(http2_error(nghttp2_strerror(queued)));
+    }
     while (!c->settings_received_) {
         auto turned = c->turn();
         // A connection that ends right after its SETTINGS was still set up; the call that
@@ -253,8 +247,10 @@ void Http2Connection::cancel_stream(std::int32_t stream_id) {
         observer_ = nullptr;
         stream_id_ = -1;
     }
-    nghttp2_submit_rst_stream(session_, NGHTTP2_FLAG_NONE, stream_id, NGHTTP2_CANCEL);
-    (void)flush();  // best effort: the call has its answer already
+    // Best effort, both: the call has its answer already. The reset fails only when the stream
+    // is closed anyway or memory ran out; neither changes that answer.
+    (void)nghttp2_submit_rst_stream(session_, NGHTTP2_FLAG_NONE, stream_id, NGHTTP2_CANCEL);
+    (void)flush();
 }
 
 Result<Unit, TransportError> Http2Connection::turn() {
@@ -288,14 +284,15 @@ Result<Unit, TransportError> Http2Connection::flush() {
 
 TransportError Http2Connection::end_cause() const {
     const bool ours = goaway_sent_ && *goaway_sent_ != 0;
-    if (ours && !settings_received_ && !first_bytes_.empty()) return not_http2(first_bytes_);
+    if (ours && !settings_received_ && !first_bytes_.empty())
+        return TransportError::not_http2(first_bytes_);
     if (ours) {
-        return goaway_sent(*goaway_sent_, local_cause_.empty()
-                                              ? std::string_view("the server broke HTTP/2")
-                                              : std::string_view(local_cause_));
+        return TransportError::goaway_sent(
+            http2_error_name(*goaway_sent_),
+            local_cause_.empty() ? "the server broke HTTP/2" : local_cause_);
     }
-    if (goaway_) return http2_error("the server sent GOAWAY");
-    return closed_by_peer();
+    if (goaway_) return TransportError::of(Kind::GoAwayReceived);
+    return TransportError::of(Kind::ConnectionClosed);
 }
 
 Result<Unit, TransportError> Http2Connection::wait_and_read(int timeout_ms) {
@@ -344,7 +341,8 @@ Result<Unit, TransportError> Http2Connection::read_available() {
             session_, reinterpret_cast<const std::uint8_t*>(buffer.data()), io->bytes);
         if (rc < 0) {
             (void)flush();  // lets nghttp2's GOAWAY out, if it can
-            if (!settings_received_ && !first_bytes_.empty()) return fail(not_http2(first_bytes_));
+            if (!settings_received_ && !first_bytes_.empty())
+                return fail(TransportError::not_http2(first_bytes_));
             return fail(http2_error(local_cause_.empty() ? nghttp2_strerror(static_cast<int>(rc))
                                                          : local_cause_));
         }

@@ -168,12 +168,12 @@ HeaderList request_headers(const CallHead& head) {
 Result<std::string, Status> unary_call(Http2Connection& connection, const CallHead& head,
                                        std::string_view message) {
     ReplyCollector reply;
-    auto opened = connection.open_stream(request_headers(head), length_prefixed(message), &reply);
-    if (!opened.ok()) {
-        return err(transport_status(Code::Unavailable, "Could not start the call",
-                                    std::move(opened).error().cause));
-    }
-    const std::int32_t stream_id = *opened;
+    KELDRA_TRY(const std::int32_t stream_id,
+               connection.open_stream(request_headers(head), length_prefixed(message), &reply),
+               [](const TransportError& e) {
+                   return transport_status(Code::Unavailable, "Could not start the call",
+                                           transport_error_text(e));
+               });
     while (!reply.closed()) {
         if (reply.failure()) {
             connection.cancel_stream(stream_id);
@@ -183,7 +183,7 @@ Result<std::string, Status> unary_call(Http2Connection& connection, const CallHe
         if (!turned.ok() && !reply.closed()) {
             return err(transport_status(Code::Unavailable,
                                         "The connection was lost during the call",
-                                        std::move(turned).error().cause));
+                                        transport_error_text(turned.error())));
         }
     }
     return reply.outcome(connection.goaway(), stream_id);

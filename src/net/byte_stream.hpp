@@ -33,7 +33,9 @@ public:
     virtual bool has_buffered_input() const { return false; }
 };
 
-// The cause text of a failed system call on a connection, e.g. Os { code: 104, ... }.
-TransportError os_transport_error(int error_number);
+// A failed system call on a connection, e.g. ECONNRESET.
+inline TransportError os_transport_error(int error_number) {
+    return TransportError::os(error_number);
+}
 
 }  // namespace keldra::net

@@ -8,8 +8,6 @@
 
 #include <cerrno>
 
-#include "error/debug_text.hpp"
-
 namespace keldra::net {
 namespace {
 
@@ -17,10 +15,6 @@ struct AddrInfoFree {
     void operator()(addrinfo* list) const { freeaddrinfo(list); }
 };
 using AddrInfoList = std::unique_ptr<addrinfo, AddrInfoFree>;
-
-TransportError connect_error(const std::string& what, const std::string& cause) {
-    return TransportError{"ConnectError(" + debug_quote(what) + ", " + cause + ")"};
-}
 
 Result<AddrInfoList, TransportError> resolve(const std::string& host, std::uint16_t port) {
     addrinfo hints{};
@@ -31,11 +25,22 @@ Result<AddrInfoList, TransportError> resolve(const std::string& host, std::uint1
     const std::string service = std::to_string(port);
     const int rc = getaddrinfo(host.c_str(), service.c_str(), &hints, &list);
     if (rc != 0) {
-        const std::string why = rc == EAI_SYSTEM ? AnyError(OsError{errno}).diagnostic()
-                                                 : debug_quote(gai_strerror(rc));
-        return err(connect_error("dns error", why));
+        using Kind = TransportError::Kind;
+        if (rc == EAI_SYSTEM)
+            return err(TransportError::wrapping(Kind::Resolve, os_transport_error(errno)));
+        return err(TransportError::because(Kind::Resolve, gai_strerror(rc)));
     }
     return AddrInfoList(list);
+}
+
+TransportError connect_failed(int error_number) {
+    return TransportError::wrapping(TransportError::Kind::TcpConnect,
+                                    os_transport_error(error_number));
+}
+
+bool set_nonblocking(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && ::fcntl(fd, F_SETFL, flags | O_NONBLOCK) == 0;
 }
 
 class TcpStream final : public ByteStream {
@@ -71,10 +76,6 @@ private:
 
 }  // namespace
 
-TransportError os_transport_error(int error_number) {
-    return TransportError{AnyError(OsError{error_number}).diagnostic()};
-}
-
 Result<os::UniqueFd, TransportError> tcp_connect(const std::string& host, std::uint16_t port) {
     KELDRA_TRY(AddrInfoList list, resolve(host, port));
     int last_error = ECONNREFUSED;
@@ -90,12 +91,16 @@ Result<os::UniqueFd, TransportError> tcp_connect(const std::string& host, std::u
             last_error = errno;
             continue;
         }
+        // Without Nagle's delay a small request goes out at once; if the option is refused the
+        // connection only gets slower, so its result is not looked at.
         const int one = 1;
-        ::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        ::fcntl(socket.get(), F_SETFL, ::fcntl(socket.get(), F_GETFL) | O_NONBLOCK);
+        (void)::setsockopt(socket.get(), IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        // The session polls before every read and write; a blocking socket could still stall
+        // it on a partial TLS record, so a failure here ends the attempt.
+        if (!set_nonblocking(socket.get())) return err(connect_failed(errno));
         return socket;
     }
-    return err(connect_error("tcp connect error", AnyError(OsError{last_error}).diagnostic()));
+    return err(connect_failed(last_error));
 }
 
 std::unique_ptr<ByteStream> tcp_stream(os::UniqueFd socket) {

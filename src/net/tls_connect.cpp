@@ -9,8 +9,6 @@
 #include <cerrno>
 #include <string_view>
 
-#include "error/debug_text.hpp"
-
 namespace keldra::net {
 namespace {
 
@@ -25,8 +23,10 @@ using SslPtr = std::unique_ptr<SSL, SslFree>;
 
 constexpr unsigned char kAlpnH2[] = {2, 'h', '2'};
 
-TransportError tls_error(std::string_view what) {
-    return TransportError{"TlsError(" + debug_quote(what) + ")"};
+using Kind = TransportError::Kind;
+
+TransportError tls_error(std::string reason) {
+    return TransportError::because(Kind::Tls, std::move(reason));
 }
 
 // OpenSSL's error queue as one line; empty when the queue is.
@@ -46,15 +46,14 @@ TransportError failure(SSL* ssl, int rc) {
     const long verify = SSL_get_verify_result(ssl);
     if (verify != X509_V_OK) {
         ERR_clear_error();
-        return TransportError{"InvalidCertificate(" +
-                              debug_quote(X509_verify_cert_error_string(verify)) + ")"};
+        return TransportError::because(Kind::Certificate, X509_verify_cert_error_string(verify));
     }
     const int saved_errno = errno;
     const int kind = SSL_get_error(ssl, rc);
     std::string queue = openssl_errors();
     if (!queue.empty()) return tls_error(queue);
     if (kind == SSL_ERROR_SYSCALL && saved_errno != 0) return os_transport_error(saved_errno);
-    return tls_error("the connection closed during the TLS handshake");
+    return TransportError::of(Kind::HandshakeClosed);
 }
 
 bool is_ip_address(const std::string& host) {
@@ -117,13 +116,19 @@ class TlsStream final : public ByteStream {
 Result<SslCtxPtr, TransportError> make_context(const TrustedRoots& roots) {
     SslCtxPtr ctx(SSL_CTX_new(TLS_client_method()));
     if (!ctx) return err(tls_error(openssl_errors()));
-    SSL_CTX_set_min_proto_version(ctx.get(), TLS1_2_VERSION);  // HTTP/2 needs 1.2 at least
+    // HTTP/2 needs TLS 1.2 at least.
+    if (SSL_CTX_set_min_proto_version(ctx.get(), TLS1_2_VERSION) != 1) {
+        return err(tls_error(openssl_errors()));
+    }
     // A peer that drops the connection without close_notify reads as an end of stream, which
-    // the HTTP/2 layer then reports as a lost connection.
+    // the HTTP/2 layer then reports as a lost connection. (This returns the options now set;
+    // it cannot fail.)
     SSL_CTX_set_options(ctx.get(), SSL_OP_IGNORE_UNEXPECTED_EOF | SSL_OP_NO_RENEGOTIATION);
     SSL_CTX_set_verify(ctx.get(), SSL_VERIFY_PEER, nullptr);
     X509_STORE* store = SSL_CTX_get_cert_store(ctx.get());
-    for (const X509Ptr& root : roots) X509_STORE_add_cert(store, root.get());
+    // A root that is not added (a duplicate, or no memory for it) is simply not trusted: a
+    // server whose chain needs it fails verification with the verifier's own reason.
+    for (const X509Ptr& root : roots) (void)X509_STORE_add_cert(store, root.get());
     ERR_clear_error();  // duplicates in the bundle leave harmless errors behind
     return ctx;
 }
@@ -135,11 +140,13 @@ Result<SslPtr, TransportError> make_session(SSL_CTX* ctx, int fd, const std::str
     X509_VERIFY_PARAM_set_hostflags(param, X509_CHECK_FLAG_NO_PARTIAL_WILDCARDS);
     // Every certificate of the bundle is a trust anchor, an intermediate CA as much as a
     // self-signed root: a chain may end at any of them.
-    X509_VERIFY_PARAM_set_flags(param, X509_V_FLAG_PARTIAL_CHAIN);
+    if (X509_VERIFY_PARAM_set_flags(param, X509_V_FLAG_PARTIAL_CHAIN) != 1) {
+        return err(tls_error(openssl_errors()));
+    }
     const bool named = !is_ip_address(host);
     const int verified = named ? X509_VERIFY_PARAM_set1_host(param, host.c_str(), host.size())
                                : X509_VERIFY_PARAM_set1_ip_asc(param, host.c_str());
-    if (verified != 1) return err(tls_error("invalid server name " + debug_quote(host)));
+    if (verified != 1) return err(TransportError::invalid_server_name(host));
     if (named && SSL_set_tlsext_host_name(ssl.get(), host.c_str()) != 1) {
         return err(tls_error(openssl_errors()));
     }
@@ -177,7 +184,7 @@ Result<std::unique_ptr<ByteStream>, TransportError> tls_connect(os::UniqueFd soc
     unsigned int alpn_length = 0;
     SSL_get0_alpn_selected(ssl.get(), &alpn, &alpn_length);
     if (std::string_view(reinterpret_cast<const char*>(alpn), alpn_length) != "h2") {
-        return err(TransportError{debug_quote("HTTP/2 was not negotiated.")});
+        return err(TransportError::of(Kind::NoHttp2Alpn));
     }
     return std::unique_ptr<ByteStream>(
         std::make_unique<TlsStream>(std::move(socket), std::move(ctx), std::move(ssl)));

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "error/debug_text.hpp"
 #include "net/byte_stream.hpp"
 #include "net/pem.hpp"
 #include "os/read_file.hpp"
@@ -34,7 +33,7 @@ Result<std::string, TransportError> read_file(const std::string& path) {
     if (!file.ok()) {
         if (file.error().type == 0) return err(os_transport_error(file.error().code));
         if (file.error().type == S_IFDIR) return err(os_transport_error(EISDIR));
-        return err(TransportError{debug_quote("Not a regular file: " + path)});
+        return err(TransportError::not_regular_file(path));
     }
     auto content = os::read_to_end(file.value());
     if (!content.ok()) return err(os_transport_error(content.error()));
@@ -51,9 +50,7 @@ bool exists(const char* path) {
 Result<TrustedRoots, TransportError> load_pem_bundle(const std::string& path) {
     KELDRA_TRY(std::string text, read_file(path));
     auto blobs = pem_certificates(text);
-    if (!blobs) {
-        return err(TransportError{debug_quote("Could not load PEM file " + debug_quote(path))});
-    }
+    if (!blobs) return err(TransportError::pem_load(path));
     TrustedRoots roots;
     for (const std::string& der : *blobs) {
         auto data = reinterpret_cast<const unsigned char*>(der.data());

@@ -24,8 +24,10 @@ public:
 
     int get() const { return fd_; }
     bool valid() const { return fd_ >= 0; }
+    // The descriptor is gone whatever close(2) says, and nothing is left to do about a failure
+    // here; where a late write error matters, close() reports it.
     void reset() {
-        if (fd_ >= 0) ::close(std::exchange(fd_, -1));
+        if (fd_ >= 0) (void)::close(std::exchange(fd_, -1));
     }
     // Closes now and reports whether the close succeeded (a late write error shows up here).
     bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
