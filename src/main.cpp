@@ -1,5 +1,7 @@
 #include <csignal>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
@@ -32,6 +34,19 @@ Outcome dispatch(Command command, const Args& args) {
     return std::visit(Visitor{args}, std::move(command));
 }
 
+// Memory runs out early on a small device, and a file or a request that does not fit must end
+// the command like any other failure instead of aborting the process. The configuration file is
+// only ever replaced whole, so an allocation failing on the way cannot leave it half written.
+Outcome run_command(Command command, const Args& args) {
+    try {
+        return dispatch(std::move(command), args);
+    } catch (const std::bad_alloc&) {
+        return err(AnyError::message("out of memory"));
+    } catch (const std::length_error&) {  // more than a string or vector can ever hold
+        return err(AnyError::message("out of memory"));
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,7 +61,7 @@ int main(int argc, char** argv) {
         return exit.status;
     }
 
-    Outcome result = dispatch(std::move(parsed.value().command), args);
+    Outcome result = run_command(std::move(parsed.value().command), args);
     std::fflush(stdout);
     if (!result.ok()) {
         // A failed write of the report changes nothing: the status is still 1.

@@ -1,15 +1,24 @@
 #include "config/config.hpp"
 
 #include <cerrno>
+#include <ctime>
 
-#include "text/utf8_text.hpp"
 #include "config/config_file.hpp"
 #include "config/config_reader.hpp"
 #include "config/file_ops.hpp"
 #include "config/home_dir.hpp"
+#include "config/link_target.hpp"
+#include "config/private_path.hpp"
+#include "config/temp_file.hpp"
 #include "config/yaml_scalar_writer.hpp"
+#include "text/utf8_text.hpp"
 
 namespace keldra::config {
+namespace {
+
+constexpr std::time_t kStaleTempSeconds = 60;
+
+}  // namespace
 
 std::string config_dir_path(std::string_view home) {
     std::string dir(home);
@@ -22,7 +31,12 @@ std::string config_file_path(std::string_view home) {
 }
 
 Result<Config> load_from(std::string_view home) {
-    auto contents = read_whole_file(config_file_path(home));
+    // Whoever can change the file or its directory can choose the server the key is sent to.
+    const std::string file = config_file_path(home);
+    KELDRA_TRY_VOID(check_private_dir(config_dir_path(home)));
+    KELDRA_TRY(std::string target, final_link_target(file));
+    if (target != file) KELDRA_TRY_VOID(check_private_dir(directory_of(target)));
+    auto contents = read_private_file(target);
     if (!contents.ok()) {
         const OsError* os = contents.error().get<OsError>();
         if (os && os->code == ENOENT) return Config{};
@@ -35,12 +49,23 @@ Result<Config> load_from(std::string_view home) {
 
 Result<std::string> save_to(std::string_view home, const Config& config) {
     const std::string dir = config_dir_path(home);
+    const std::string file = config_file_path(home);
     // The file holds a secret: the directory is private to the user, and the file is written
     // whole under a temporary name and renamed, so a full disk or a crash never loses the old one.
     KELDRA_TRY_VOID(create_dir_all(dir, 0700));
+    KELDRA_TRY_VOID(check_private_dir(dir));
+    // A link (dotfiles kept elsewhere) stays a link: the file it leads to is replaced.
+    KELDRA_TRY(std::string target, final_link_target(file));
+    const std::string target_dir = directory_of(target);
+    const std::string target_name = name_of(target);
+    if (target != file) KELDRA_TRY_VOID(check_private_dir(target_dir));
+    KELDRA_TRY_VOID(check_private_if_present(target));
     KELDRA_TRY(std::string yaml, config_yaml(config));
-    KELDRA_TRY_VOID(replace_file(dir, "config", yaml + "\n"));
-    return utf8_lossy(config_file_path(home));
+    KELDRA_TRY_VOID(replace_file(target_dir, target_name, yaml + "\n"));
+    // What a crashed save left holds an earlier key; one younger than this may be a concurrent
+    // save's own.
+    remove_stale_temp_files(target_dir, target_name, std::time(nullptr) - kStaleTempSeconds);
+    return utf8_lossy(file);
 }
 
 Result<Config> load() {

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <vector>
 
+#include "config/private_path.hpp"
+#include "config/temp_file.hpp"
+#include "os/read_file.hpp"
 #include "os/unique_fd.hpp"
 
 namespace keldra::config {
@@ -42,22 +44,6 @@ Outcome write_all(int fd, const std::string& contents) {
     return ok();
 }
 
-// Removes the temporary file unless it was renamed into place.
-class TempFile {
-  public:
-    explicit TempFile(std::string path) : path_(std::move(path)) {}
-    ~TempFile() {
-        if (!path_.empty()) ::unlink(path_.c_str());
-    }
-    TempFile(const TempFile&) = delete;
-    TempFile& operator=(const TempFile&) = delete;
-    const std::string& path() const { return path_; }
-    void release() { path_.clear(); }
-
-  private:
-    std::string path_;
-};
-
 // Makes the rename itself durable. Best effort: the new file is already in place, and a
 // file system that cannot sync a directory has nothing more to lose.
 void sync_directory(const std::string& dir) {
@@ -67,21 +53,19 @@ void sync_directory(const std::string& dir) {
 
 }  // namespace
 
-Result<std::optional<std::string>> read_whole_file(const std::string& path) {
-    os::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd.valid()) return err(AnyError::last_os_error());
-    std::string contents;
-    std::vector<char> buffer(64 * 1024);
-    for (;;) {
-        const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
-        if (n == 0) break;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return std::optional<std::string>{};
-        }
-        contents.append(buffer.data(), static_cast<std::size_t>(n));
+Result<std::optional<std::string>> read_private_file(const std::string& path) {
+    // Never through a link here: the caller has resolved it and checked where it leads.
+    auto opened = os::open_regular_file(path, O_NOFOLLOW);
+    if (!opened.ok()) {
+        // Something that is not a regular file (a FIFO, a device, a directory) is never read:
+        // it counts as a file that could not be read.
+        if (opened.error().type != 0) return std::optional<std::string>{};
+        return err(AnyError(OsError{opened.error().code}));
     }
-    return std::optional<std::string>{std::move(contents)};
+    KELDRA_TRY_VOID(check_private(path, opened.value().status));
+    auto contents = os::read_to_end(opened.value());
+    if (!contents.ok()) return std::optional<std::string>{};
+    return std::optional<std::string>{std::move(contents).value()};
 }
 
 Outcome create_dir_all(const std::string& dir, mode_t mode) {
@@ -101,13 +85,11 @@ Outcome create_dir_all(const std::string& dir, mode_t mode) {
 }
 
 Outcome replace_file(const std::string& dir, const std::string& name, const std::string& contents) {
-    std::string pattern = dir + (dir.ends_with('/') ? "" : "/") + "." + name + ".XXXXXX";
-    os::UniqueFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
-    if (!fd.valid()) return err(AnyError::last_os_error());
-    TempFile temp(pattern);
-    KELDRA_TRY_VOID(write_all(fd.get(), contents));
-    if (::fsync(fd.get()) != 0) return err(AnyError::last_os_error());
-    if (!fd.close()) return err(AnyError::last_os_error());
+    KELDRA_TRY(TempFile temp, TempFile::create(dir, name));
+    KELDRA_TRY_VOID(write_all(temp.fd(), contents));
+    if (::fsync(temp.fd()) != 0) return err(AnyError::last_os_error());
+    KELDRA_TRY_VOID(temp.name_it());
+    KELDRA_TRY_VOID(temp.close());
     const std::string target = dir + (dir.ends_with('/') ? "" : "/") + name;
     if (::rename(temp.path().c_str(), target.c_str()) != 0) return err(AnyError::last_os_error());
     temp.release();

@@ -9,17 +9,19 @@
 
 namespace keldra::config {
 
-// The whole file. An error when it cannot be opened; none when it opened but could not be read
-// (for example because it is a directory).
-Result<std::optional<std::string>> read_whole_file(const std::string& path);
+// The whole file at `path`, which must not be a link. An error when it cannot be opened or is not
+// private to the user; none when it is not a regular file (a directory, a FIFO, a device) or
+// could not be read.
+Result<std::optional<std::string>> read_private_file(const std::string& path);
 
 // Creates `dir` with mode `mode` and any missing directory above it with 0777 (both reduced by
 // the file-creation mask). An existing directory is fine; anything else in the way is the error.
 Outcome create_dir_all(const std::string& dir, mode_t mode);
 
 // Replaces `dir`/`name` with `contents` so that either the old or the new file is there at any
-// moment: a temporary file (mode 0600) in `dir` is written, flushed to disk and renamed over it.
-// The temporary file is removed again on failure.
+// moment: a temporary file (mode 0600) in `dir` is written, flushed to disk and renamed over it,
+// and the directory is flushed. The temporary file is removed again on failure, and is unnamed
+// while it is written where the file system allows it.
 Outcome replace_file(const std::string& dir, const std::string& name, const std::string& contents);
 
 }  // namespace keldra::config

@@ -1,6 +1,5 @@
 #include "net/trusted_roots.hpp"
 
-#include <fcntl.h>
 #include <openssl/err.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,7 +12,7 @@
 #include "error/debug_text.hpp"
 #include "net/byte_stream.hpp"
 #include "net/pem.hpp"
-#include "os/unique_fd.hpp"
+#include "os/read_file.hpp"
 
 namespace keldra::net {
 namespace {
@@ -30,19 +29,16 @@ constexpr std::array<const char*, 7> kBundlePaths = {
 };
 
 Result<std::string, TransportError> read_file(const std::string& path) {
-    os::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!file.valid()) return err(os_transport_error(errno));
-    std::string content;
-    char buffer[16384];
-    while (true) {
-        const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
-        if (n == 0) return content;
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return err(os_transport_error(errno));
-        }
-        content.append(buffer, static_cast<std::size_t>(n));
+    // A bundle named by SSL_CERT_FILE may be anything; a FIFO or device must not hang us.
+    auto file = os::open_regular_file(path);
+    if (!file.ok()) {
+        if (file.error().type == 0) return err(os_transport_error(file.error().code));
+        if (file.error().type == S_IFDIR) return err(os_transport_error(EISDIR));
+        return err(TransportError{debug_quote("Not a regular file: " + path)});
     }
+    auto content = os::read_to_end(file.value());
+    if (!content.ok()) return err(os_transport_error(content.error()));
+    return std::move(content).value();
 }
 
 bool exists(const char* path) {

@@ -1,12 +1,19 @@
 """Shared fixtures: the binary under test and a fresh HOME for every test."""
 import os
+import shutil
 import subprocess
+import tempfile
 from dataclasses import dataclass
 from pathlib import Path
 
 import pytest
 
 ROOT = Path(__file__).resolve().parents[2]
+NOBODY = 65534
+
+# The program refuses a configuration that group or others may change: files the tests make must
+# not be group-writable whatever mask the caller runs with.
+os.umask(0o022)
 
 
 def binary_path() -> str:
@@ -122,3 +129,38 @@ def pb(tmp_path_factory):
     module = importlib.util.module_from_spec(spec)
     spec.loader.exec_module(module)
     return module
+
+
+# --- As an unprivileged user (root ignores file permissions) ---------------------------------
+
+@pytest.fixture
+def shared_dir():
+    """A directory an unprivileged user can reach (the parents of tmp_path are private), holding
+    a copy of the binary so that its own location does not matter."""
+    path = Path(tempfile.mkdtemp(prefix="keldra-e2e-"))
+    path.chmod(0o755)
+    shutil.copy(binary_path(), path / "keldra-cli")
+    (path / "keldra-cli").chmod(0o755)
+    yield path
+    shutil.rmtree(path)
+
+
+def run_as(cli, shared_dir, uid, *args, home):
+    """Runs the copied binary as `uid`; `home` None leaves HOME unset."""
+    env = dict(cli.env)
+    env.pop("HOME", None)
+    if home is not None:
+        env["HOME"] = str(home)
+    runner = os.environ.get("KELDRA_RUNNER", "").split()
+    command = ["setpriv", f"--reuid={uid}", f"--regid={uid}", "--clear-groups",
+               *runner, str(shared_dir / "keldra-cli"), *args]
+    proc = subprocess.run(command, env=env, capture_output=True, text=True, timeout=60)
+    return proc.returncode, proc.stdout, proc.stderr
+
+
+def make_home(shared_dir, owner, mode=0o755):
+    home = shared_dir / "home"
+    home.mkdir()
+    os.chown(home, owner, owner)
+    home.chmod(mode)
+    return home

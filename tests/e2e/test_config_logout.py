@@ -2,19 +2,16 @@
 and file-permission failures (run as an unprivileged user, since root ignores permissions)."""
 import os
 import pwd
-import shutil
 import stat
 import subprocess
-import tempfile
 from pathlib import Path
 
 import pytest
 
-from conftest import binary_path
+from conftest import NOBODY, make_home, run_as, shared_dir  # noqa: F401 (a fixture)
 
 LOGGED_OUT = "You are already logged out\n"
 EMPTY_FILE = "api_key: ''\napi_url: null\n\n"
-NOBODY = 65534
 
 
 def store(cli, text):
@@ -104,39 +101,6 @@ def test_config_being_a_directory(cli):
 
 
 # --- As an unprivileged user -----------------------------------------------------------------
-
-@pytest.fixture
-def shared_dir():
-    """A directory an unprivileged user can reach (the parents of tmp_path are private), holding
-    a copy of the binary so that its own location does not matter."""
-    path = Path(tempfile.mkdtemp(prefix="keldra-e2e-"))
-    path.chmod(0o755)
-    shutil.copy(binary_path(), path / "keldra-cli")
-    (path / "keldra-cli").chmod(0o755)
-    yield path
-    shutil.rmtree(path)
-
-
-def run_as(cli, shared_dir, uid, *args, home):
-    """Runs the copied binary as `uid`; `home` None leaves HOME unset."""
-    env = dict(cli.env)
-    env.pop("HOME", None)
-    if home is not None:
-        env["HOME"] = str(home)
-    runner = os.environ.get("KELDRA_RUNNER", "").split()
-    command = ["setpriv", f"--reuid={uid}", f"--regid={uid}", "--clear-groups",
-               *runner, str(shared_dir / "keldra-cli"), *args]
-    proc = subprocess.run(command, env=env, capture_output=True, text=True, timeout=60)
-    return proc.returncode, proc.stdout, proc.stderr
-
-
-def make_home(shared_dir, owner, mode=0o755):
-    home = shared_dir / "home"
-    home.mkdir()
-    os.chown(home, owner, owner)
-    home.chmod(mode)
-    return home
-
 
 def unused_uid():
     for uid in range(54321, 60000):

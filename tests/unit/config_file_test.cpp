@@ -16,6 +16,8 @@ namespace fs = std::filesystem;
 class ConfigFile : public testing::Test {
   protected:
     void SetUp() override {
+        // Directories made below must not be group-writable, which the configuration refuses.
+        ::umask(022);
         std::string pattern = (fs::temp_directory_path() / "keldra-config-XXXXXX").string();
         ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
         home_ = pattern;

@@ -6,7 +6,8 @@
 
 namespace keldra::importer {
 
-// The file's bytes. A directory fails with EISDIR when read.
+// The file's bytes. A directory fails with EISDIR, as reading it would; a FIFO, socket or device
+// fails with an error naming the file, without waiting on it.
 Result<std::string> read_file_bytes(const std::string& path);
 
 // The file's bytes, which must be UTF-8 text; other bytes fail with EILSEQ.

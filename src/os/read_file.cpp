@@ -1,0 +1,53 @@
+#include "os/read_file.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+
+namespace keldra::os {
+
+Result<RegularFile, OpenFailure> open_regular_file(const std::string& path, int extra_flags) {
+    RegularFile file;
+    file.fd = UniqueFd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | extra_flags));
+    if (!file.fd.valid()) {
+        const int code = errno;
+        // A socket cannot be opened at all (ENXIO); it is still "there but not a file".
+        struct stat st {};
+        if (code == ENXIO && ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+            return err(OpenFailure{code, static_cast<mode_t>(st.st_mode & S_IFMT)});
+        }
+        return err(OpenFailure{code, 0});
+    }
+    if (::fstat(file.fd.get(), &file.status) != 0) return err(OpenFailure{errno, 0});
+    if (!S_ISREG(file.status.st_mode)) {
+        return err(OpenFailure{0, static_cast<mode_t>(file.status.st_mode & S_IFMT)});
+    }
+    return file;
+}
+
+Result<std::string, int> read_to_end(const RegularFile& file) {
+    // Sized from the status so a whole file usually takes one read; the +1 sees the end.
+    std::string bytes;
+    const auto size = static_cast<std::uintmax_t>(file.status.st_size);
+    bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(size, bytes.max_size() - 1)) +
+                 1);
+    const int fd = file.fd.get();
+    std::size_t length = 0;
+    for (;;) {
+        if (length == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t n = ::read(fd, bytes.data() + length, bytes.size() - length);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return err(errno);
+        }
+        if (n == 0) break;
+        length += static_cast<std::size_t>(n);
+    }
+    bytes.resize(length);
+    return bytes;
+}
+
+}  // namespace keldra::os

@@ -1,0 +1,239 @@
+"""The configuration file holds the key and names the server it is sent to: what others may change
+is refused, a linked file is written through its link, and no copy of a key is left behind."""
+import os
+import time
+from pathlib import Path
+
+import pytest
+
+from conftest import NOBODY, make_home, run_as, shared_dir  # noqa: F401 (a fixture)
+
+EMPTY_FILE = "api_key: ''\napi_url: null\n\n"
+OTHER_USER = 54321
+
+
+def os_error(code, kind, message):
+    return f'Error: Os {{ code: {code}, kind: {kind}, message: "{message}" }}\n'
+
+
+def writable_error(path, fix):
+    return (f'Error: "Refusing to use {path}: it is writable by group or others; '
+            f'fix it with: {fix} {path}"\n')
+
+
+def owner_error(path):
+    return (f'Error: "Refusing to use {path}: it is owned by user id {OTHER_USER}, '
+            f'but it must belong to you or root"\n')
+
+
+# --- Files and directories others may change --------------------------------------------------
+
+def private_setup(home, url):
+    """`home`/.keldra/config of nobody, private, holding a URL; also a linked variant's target."""
+    keldra = home / ".keldra"
+    keldra.mkdir(mode=0o700)
+    config = keldra / "config"
+    config.write_text(f"api_key: stored\napi_url: {url}\n")
+    config.chmod(0o600)
+    dotfiles = home / "dotfiles"
+    dotfiles.mkdir(mode=0o700)
+    for p in (keldra, config, dotfiles):
+        os.chown(p, NOBODY, NOBODY)
+    return keldra, config, dotfiles
+
+
+def link_config(config, dotfiles):
+    """Moves the file into `dotfiles` and leaves a link in its place; returns the moved file."""
+    target = dotfiles / "config"
+    config.rename(target)
+    config.symlink_to(target)
+    os.lchown(config, NOBODY, NOBODY)
+    return target
+
+
+def unsafe(name):
+    """Makes one thing unsafe; returns the expected error."""
+    def apply(keldra, config, dotfiles):
+        if name == "keldra world-writable":
+            keldra.chmod(0o777)
+            return writable_error(keldra, "chmod 700")
+        if name == "keldra group-writable":
+            keldra.chmod(0o770)
+            return writable_error(keldra, "chmod 700")
+        if name == "config world-writable":
+            config.chmod(0o666)
+            return writable_error(config, "chmod 600")
+        if name == "config group-writable":
+            config.chmod(0o620)
+            return writable_error(config, "chmod 600")
+        if name == "keldra of another user":
+            os.chown(keldra, OTHER_USER, OTHER_USER)
+            return owner_error(keldra)
+        if name == "config of another user":
+            os.chown(config, OTHER_USER, OTHER_USER)
+            config.chmod(0o644)
+            return owner_error(config)
+        if name == "linked file's directory group-writable":
+            link_config(config, dotfiles)
+            dotfiles.chmod(0o770)
+            return writable_error(dotfiles, "chmod 700")
+        if name == "linked file of another user":
+            target = link_config(config, dotfiles)
+            os.chown(target, OTHER_USER, OTHER_USER)
+            target.chmod(0o644)
+            return owner_error(target)
+        raise AssertionError(name)
+    return apply
+
+
+UNSAFE = ["keldra world-writable", "keldra group-writable", "config world-writable",
+          "config group-writable", "keldra of another user", "config of another user",
+          "linked file's directory group-writable", "linked file of another user"]
+
+# Every command that reads the configuration, with what it writes before it gets there.
+COMMANDS = {
+    "login": (["--api-key", "SECRET", "login"], ""),
+    "logout": (["logout"], ""),
+    "import": (["import", "chassis-types", "{defs}"], "Found files: 1\n  * x.yaml\n"),
+    "redfishtool": (["--api-key", "SECRET", "redfishtool", "Systems", "list"], ""),
+}
+
+
+def snapshot(root: Path):
+    return sorted((str(p), p.lstat().st_mtime_ns, p.is_symlink() or p.is_dir() or p.read_bytes())
+                  for p in root.rglob("*"))
+
+
+@pytest.mark.parametrize("command", COMMANDS)
+@pytest.mark.parametrize("name", UNSAFE)
+def test_a_configuration_others_may_change_is_refused(cli, shared_dir, fake_service, name,
+                                                      command):
+    # fake_service stands for a server another user pointed the stored URL at.
+    home = make_home(shared_dir, NOBODY, 0o700)
+    keldra, config, dotfiles = private_setup(home, fake_service.url)
+    expected = unsafe(name)(keldra, config, dotfiles)
+    defs = shared_dir / "defs"
+    defs.mkdir()
+    (defs / "x.yaml").write_text('id: "x"\n')
+    defs.chmod(0o755)
+    before = snapshot(home)
+    args, printed = COMMANDS[command]
+    status, out, err = run_as(cli, shared_dir, NOBODY,
+                              *[a.format(defs=defs) for a in args], home=home)
+    assert (status, out, err) == (1, "", printed + expected)
+    assert fake_service.calls == []
+    assert snapshot(home) == before
+
+
+def test_files_of_root_and_private_links_are_accepted(cli, shared_dir, fake_service):
+    home = make_home(shared_dir, NOBODY, 0o700)
+    keldra, config, dotfiles = private_setup(home, fake_service.url)
+    target = link_config(config, dotfiles)
+    for p in (target, dotfiles):  # readable by all, written by root only
+        os.chown(p, 0, 0)
+        p.chmod(0o755 if p.is_dir() else 0o644)
+    status, _, err = run_as(cli, shared_dir, NOBODY, "--api-key", "k", "login", home=home)
+    # The check let it through: the call was made, and only writing into root's file failed.
+    assert [c.header("authorization") for c in fake_service.calls] == ["Bearer k"]
+    assert (status, err) == (1, os_error(13, "PermissionDenied", "Permission denied"))
+
+
+def test_a_new_directory_is_private(cli, fake_service):
+    assert cli.run("--api-key", "k", "--api-url", fake_service.url, "login").status == 0
+    assert (cli.home / ".keldra").stat().st_mode & 0o777 == 0o700
+
+
+# --- A configuration file that is a symbolic link --------------------------------------------
+
+# (name, links to make below HOME as {link: target}, the file the configuration ends in)
+LINKED = [
+    ("in the same directory", {".keldra/config": "config.real"}, ".keldra/config.real"),
+    ("to another directory", {".keldra/config": "../dotfiles/keldra/config"},
+     "dotfiles/keldra/config"),
+    ("absolute", {".keldra/config": "{home}/dotfiles/keldra/config"}, "dotfiles/keldra/config"),
+    ("through two links", {".keldra/config": "next", ".keldra/next": "../dotfiles/keldra/keys"},
+     "dotfiles/keldra/keys"),
+]
+
+
+def make_links(home, links):
+    (home / ".keldra").mkdir(mode=0o700)
+    (home / "dotfiles" / "keldra").mkdir(parents=True, mode=0o700)
+    for link, target in links.items():
+        (home / link).symlink_to(target.format(home=home))
+
+
+@pytest.mark.parametrize("existing", [True, False], ids=["existing", "dangling"])
+@pytest.mark.parametrize("name,links,ends_in", LINKED, ids=[c[0] for c in LINKED])
+def test_writes_go_through_the_link(cli, fake_service, name, links, ends_in, existing):
+    make_links(cli.home, links)
+    target = cli.home / ends_in
+    if existing:
+        target.write_text("api_key: old\n")
+    neighbours = sorted(p.name for p in target.parent.iterdir())
+
+    r = cli.run("--api-key", "k", "--api-url", fake_service.url, "login")
+    assert (r.status, r.stderr) == (0, f"API Key written to {cli.config_path}\n")
+    assert target.read_text() == f"api_key: k\napi_url: {fake_service.url}\n\n"
+    assert target.stat().st_mode & 0o777 == 0o600
+    r = cli.run("logout")
+    assert (r.status, r.stderr) == (0, f"API Key removed from {cli.config_path}\n")
+    assert target.read_text() == EMPTY_FILE
+
+    for link, to in links.items():
+        assert os.readlink(cli.home / link) == to.format(home=cli.home)
+    # The file itself is all that was added: no temporary file is left beside it.
+    assert sorted(p.name for p in target.parent.iterdir()) == sorted(
+        set(neighbours) | {target.name})
+
+
+def test_a_link_into_a_missing_directory_is_the_os_error(cli, fake_service):
+    make_links(cli.home, {".keldra/config": "../nowhere/config"})
+    r = cli.run("--api-key", "k", "--api-url", fake_service.url, "login")
+    assert (r.status, r.stderr) == (1, os_error(2, "NotFound", "No such file or directory"))
+    assert os.readlink(cli.config_path) == "../nowhere/config"
+    assert not (cli.home / "nowhere").exists()
+
+
+@pytest.mark.parametrize("args", [["logout"], ["--api-key", "k", "login"]])
+def test_a_link_loop_is_the_os_error_and_changes_nothing(cli, fake_service, args):
+    make_links(cli.home, {".keldra/config": "other", ".keldra/other": "config"})
+    r = cli.run("--api-url", fake_service.url, *args)
+    assert (r.status, r.stderr) == (1, os_error(40, "FilesystemLoop",
+                                                "Too many levels of symbolic links"))
+    assert fake_service.calls == []
+    assert sorted(p.name for p in (cli.home / ".keldra").iterdir()) == ["config", "other"]
+    assert os.readlink(cli.config_path) == "other"
+
+
+# --- Temporary files of earlier saves ---------------------------------------------------------
+
+# (name left in the directory of the file, age in seconds, whether the next save removes it)
+LEFT_OVER = [
+    (".config.Ab3xYz", 3600, True),     # a crashed save's, with an earlier key
+    (".config.Ab3xYz", 0, False),        # may belong to a save running right now
+    (".config.Ab3xY", 3600, False),      # not our pattern: one character short
+    (".config.Ab3xYz0", 3600, False),    # one too many
+    (".config.Ab-xYz", 3600, False),     # a character mkstemp never uses
+    (".other.Ab3xYz", 3600, False),      # another file's
+]
+
+
+@pytest.mark.parametrize("linked", [False, True], ids=["plain", "linked"])
+@pytest.mark.parametrize("entry,age,removed", LEFT_OVER)
+def test_stale_temporary_files_are_removed_by_the_next_save(cli, entry, age, removed, linked):
+    if linked:
+        # The temporary files are made beside the file the link leads to, and named after it.
+        make_links(cli.home, {".keldra/config": "../dotfiles/keldra/config"})
+        folder = cli.home / "dotfiles" / "keldra"
+    else:
+        (cli.home / ".keldra").mkdir(mode=0o700)
+        folder = cli.home / ".keldra"
+    (folder / "config").write_text("api_key: new\n")
+    left = folder / entry
+    left.write_text("api_key: an-earlier-key\n")
+    past = time.time() - age
+    os.utime(left, (past, past))
+    r = cli.run("logout")
+    assert r.status == 0
+    assert left.exists() != removed
