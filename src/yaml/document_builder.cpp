@@ -10,6 +10,9 @@ namespace keldra::yaml {
 namespace {
 
 using json = nlohmann::json;
+using keldra::json::release;
+using keldra::json::released_copy;
+using keldra::json::ReleasedJson;
 
 YamlError error_at(std::string message, const yaml_mark_t& mark) {
     return YamlError{std::move(message), mark.line + 1, mark.column + 1};
@@ -81,7 +84,7 @@ Result<Unit> DocumentBuilder::add(const yaml_event_t& event) {
 }
 
 bool DocumentBuilder::expects_key() const {
-    return !open_.empty() && open_.back().value.is_object() && !open_.back().key;
+    return !open_.empty() && open_.back().value->is_object() && !open_.back().key;
 }
 
 Result<Unit> DocumentBuilder::open(const yaml_event_t& event, json value, const char* what) {
@@ -109,9 +112,8 @@ Result<Unit> DocumentBuilder::close() {
     // A node inside may have taken the name since; then that later node keeps it.
     const auto latest = node.anchor.empty() ? anchors_.end() : anchors_.find(node.anchor);
     if (latest != anchors_.end() && latest->second.definition == node.definition) {
-        Anchored kept{
-            node.value,  std::nullopt,   nodes_ - node.first_node, bytes_ - node.first_byte,
-            node.height, node.definition};
+        Anchored kept{released_copy(*node.value), std::nullopt, nodes_ - node.first_node,
+                      bytes_ - node.first_byte,   node.height,  node.definition};
         KELDRA_TRY_VOID(remember(node.anchor, std::move(kept)));
     }
     place(std::move(node.value), node.height);
@@ -152,7 +154,7 @@ Result<Unit> DocumentBuilder::alias(const yaml_event_t& event) {
     if (target.open) return err(error_at("recursion limit exceeded", mark));
     if (expects_key()) {
         if (!target.scalar_text) {
-            return err(not_a_key(target.value.is_object() ? "mapping" : "sequence", mark));
+            return err(not_a_key(target.value->is_object() ? "mapping" : "sequence", mark));
         }
         KELDRA_TRY_VOID(charge_repetition(1, target.bytes));
         bytes_ += target.bytes;
@@ -165,7 +167,7 @@ Result<Unit> DocumentBuilder::alias(const yaml_event_t& event) {
     KELDRA_TRY_VOID(charge_repetition(target.nodes, target.bytes));
     nodes_ += target.nodes;
     bytes_ += target.bytes;
-    place(target.value, target.height);
+    place(released_copy(*target.value), target.height);
     return ok();
 }
 
@@ -189,19 +191,22 @@ Result<Unit> DocumentBuilder::charge_repetition(std::size_t nodes, std::uint64_t
     return ok();
 }
 
-void DocumentBuilder::place(json value, std::size_t height) {
+// Moves the value in only once the room for it is there, so a failure leaves it with its owner.
+void DocumentBuilder::place(ReleasedJson value, std::size_t height) {
     if (open_.empty()) {
         root_ = std::move(value);
         return;
     }
     Open& parent = open_.back();
     parent.height = std::max(parent.height, height + 1);
-    if (parent.value.is_array()) {
-        parent.value.push_back(std::move(value));
+    if (parent.value->is_array()) {
+        parent.value->push_back(std::move(*value));
         return;
     }
-    // A key given twice keeps the later value.
-    parent.value[std::move(*parent.key)] = std::move(value);
+    // A key given twice keeps the later value; the earlier one is released, not destroyed.
+    json& slot = (*parent.value)[std::move(*parent.key)];
+    release(slot);
+    slot = std::move(*value);
     parent.key.reset();
 }
 

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "error/any_error.hpp"
+#include "json/json_release.hpp"
 
 namespace keldra::yaml {
 
@@ -35,12 +36,15 @@ class DocumentBuilder {
     Result<Unit> add(const yaml_event_t& event);
     // The finished value; only once the document's top node is complete.
     bool complete() const { return root_.has_value(); }
-    nlohmann::json take() { return std::move(*root_); }
+    nlohmann::json take() { return root_->take(); }
 
   private:
+    // Every value held here is freed without allocating, so that running out of memory part way
+    // ends in an error instead of in a destructor that needs memory.
+    //
     // A sequence or mapping still being read.
     struct Open {
-        nlohmann::json value;
+        json::ReleasedJson value;
         std::optional<std::string> key;  // mapping: the key whose value comes next
         std::string anchor;
         std::size_t definition = 0;  // which definition of `anchor` this node is
@@ -50,7 +54,7 @@ class DocumentBuilder {
     };
     // The latest node defined under an anchor name; aliases repeat it once it is finished.
     struct Anchored {
-        nlohmann::json value;
+        json::ReleasedJson value;
         std::optional<std::string> scalar_text;  // its text when it was a scalar
         std::size_t nodes = 1;
         std::uint64_t bytes = 0;  // of its scalars and keys
@@ -65,12 +69,12 @@ class DocumentBuilder {
     Result<Unit> alias(const yaml_event_t& event);
     Result<Unit> remember(const std::string& anchor, Anchored node);
     Result<Unit> charge_repetition(std::size_t nodes, std::uint64_t bytes);
-    void place(nlohmann::json value, std::size_t height);
+    void place(json::ReleasedJson value, std::size_t height);
     bool expects_key() const;
 
     std::vector<Open> open_;
     std::unordered_map<std::string, Anchored> anchors_;
-    std::optional<nlohmann::json> root_;
+    std::optional<json::ReleasedJson> root_;
     std::size_t nodes_ = 0;
     std::uint64_t bytes_ = 0;
     std::size_t events_ = 0;

@@ -1,5 +1,7 @@
 #include "yaml/yaml_reader.hpp"
 
+#include <new>
+#include <stdexcept>
 #include <string>
 
 #include "yaml/document_builder.hpp"
@@ -30,9 +32,7 @@ bool holds_no_content(std::string_view text) {
     return true;
 }
 
-}  // namespace
-
-Result<nlohmann::json> read_document(std::string_view bytes) {
+Result<nlohmann::json> read_whole_document(std::string_view bytes) {
     std::string converted;
     KELDRA_TRY(const std::string_view text, as_utf8(bytes, converted));
     if (holds_no_content(text)) return err(without_place("EOF while parsing a value"));
@@ -59,6 +59,20 @@ Result<nlohmann::json> read_document(std::string_view bytes) {
             "deserializing from YAML containing more than one document is not supported"));
     }
     return builder.take();
+}
+
+}  // namespace
+
+// A document too large for memory is an error like any other. Whatever was built is freed
+// without allocating on the way out (see DocumentBuilder).
+Result<nlohmann::json> read_document(std::string_view bytes) {
+    try {
+        return read_whole_document(bytes);
+    } catch (const std::bad_alloc&) {
+        return err(AnyError::message("out of memory"));
+    } catch (const std::length_error&) {  // longer than a string or vector can ever be
+        return err(AnyError::message("out of memory"));
+    }
 }
 
 }  // namespace keldra::yaml

@@ -104,14 +104,12 @@ def sparse(path, size):
 # that is read but whose parsed form does not fit.
 TOO_BIG = [
     ("larger than the limit", lambda p: sparse(p, 4 * LIMIT)),
-    pytest.param("more keys than fit", lambda p: many_keys(p, 3_000_000), marks=pytest.mark.xfail(
-        reason="the YAML reader's partly built document allocates while it is destroyed, so "
-               "the failure ends in std::terminate during unwinding", strict=False)),
+    ("more keys than fit", lambda p: many_keys(p, 3_000_000)),
 ]
 
 
 @pytest.mark.skipif(not memory_limit_honoured(), reason="no address-space limit here")
-@pytest.mark.parametrize("name,make", TOO_BIG, ids=["larger than the limit", "more keys than fit"])
+@pytest.mark.parametrize("name,make", TOO_BIG, ids=[name for name, _ in TOO_BIG])
 def test_out_of_memory_is_an_error(cli, fake_service, tmp_path, name, make):
     root = tmp_path / "defs"
     root.mkdir()

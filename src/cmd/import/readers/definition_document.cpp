@@ -49,9 +49,10 @@ std::string prefixed(std::string_view file, std::string message) {
 }  // namespace
 
 Result<DefinitionDocument> DefinitionDocument::read(std::string_view bytes, std::string_view file) {
-    KELDRA_TRY(json root, yaml::read_document(bytes));
-    if (!root.is_object()) {
-        return err(YamlError{prefixed(file, "invalid type: " + describe(root) +
+    KELDRA_TRY(json parsed, yaml::read_document(bytes));
+    keldra::json::ReleasedJson root(std::move(parsed));
+    if (!root->is_object()) {
+        return err(YamlError{prefixed(file, "invalid type: " + describe(*root) +
                                                 ", expected a mapping at the top level"),
                              {},
                              {}});
@@ -60,8 +61,8 @@ Result<DefinitionDocument> DefinitionDocument::read(std::string_view bytes, std:
 }
 
 const json* DefinitionDocument::find(std::string_view key) const {
-    const auto it = root_.find(key);
-    return it == root_.end() ? nullptr : &*it;
+    const auto it = root_->find(key);
+    return it == root_->end() ? nullptr : &*it;
 }
 
 Result<std::optional<std::string>> DefinitionDocument::text(std::string_view key) const {

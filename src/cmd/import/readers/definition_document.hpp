@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "error/any_error.hpp"
+#include "json/json_release.hpp"
 
 namespace keldra::definitions {
 
@@ -31,10 +32,11 @@ class DefinitionDocument {
                        std::string_view expected) const;
 
   private:
-    DefinitionDocument(nlohmann::json root, std::string_view file)
+    DefinitionDocument(json::ReleasedJson root, std::string_view file)
         : root_(std::move(root)), file_(file) {}
 
-    nlohmann::json root_;
+    // A large document must not need memory to be freed.
+    json::ReleasedJson root_;
     std::string file_;
 };
 

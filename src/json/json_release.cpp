@@ -1,0 +1,73 @@
+#include "json/json_release.hpp"
+
+#include <iterator>
+
+namespace keldra::json {
+namespace {
+
+using nlohmann::json;
+
+bool has_children(const json& value) {
+    return (value.is_array() || value.is_object()) && !value.empty();
+}
+
+json& last_child(json& parent) {
+    if (parent.is_array()) return parent.get_ref<json::array_t&>().back();
+    return std::prev(parent.get_ref<json::object_t&>().end())->second;
+}
+
+// The child removed has no children itself, so destroying it needs no memory.
+void remove_last_child(json& parent) {
+    if (parent.is_array()) {
+        parent.get_ref<json::array_t&>().pop_back();
+        return;
+    }
+    auto& members = parent.get_ref<json::object_t&>();
+    members.erase(std::prev(members.end()));
+}
+
+// `to` is null, or a partial copy that its owner releases.
+void copy_into(const json& from, json& to) {
+    if (from.is_array()) {
+        to = json::array();
+        auto& items = to.get_ref<json::array_t&>();
+        items.reserve(from.size());
+        for (const json& child : from.get_ref<const json::array_t&>()) {
+            copy_into(child, items.emplace_back());
+        }
+    } else if (from.is_object()) {
+        to = json::object();
+        auto& members = to.get_ref<json::object_t&>();
+        for (const auto& [key, child] : from.get_ref<const json::object_t&>()) {
+            copy_into(child, members.emplace_hint(members.end(), key, nullptr)->second);
+        }
+    } else {
+        to = from;
+    }
+}
+
+}  // namespace
+
+// Each step walks down the last children to a node without children and removes it, so it
+// needs no stack of its own; the walk is as long as the nesting is deep.
+void release(json& value) noexcept {
+    for (;;) {
+        json* parent = nullptr;
+        json* node = &value;
+        while (has_children(*node)) {
+            parent = node;
+            node = &last_child(*node);
+        }
+        if (parent == nullptr) break;
+        remove_last_child(*parent);
+    }
+    value = nullptr;
+}
+
+ReleasedJson released_copy(const json& value) {
+    ReleasedJson out;
+    copy_into(value, *out);
+    return out;
+}
+
+}  // namespace keldra::json
