@@ -34,6 +34,14 @@ std::string_view char_at(std::string_view word, std::size_t i) {
     return word.substr(i, end - i);
 }
 
+// The short switch at `i` as the user wrote it, "-" included. Appended rather than built with
+// `"-" + std::string(...)`: GCC 12 at -O3 reports a false overlap (-Wrestrict) for that form.
+std::string shown_short(std::string_view word, std::size_t i) {
+    std::string shown = "-";
+    shown += char_at(word, i);
+    return shown;
+}
+
 class LevelParser {
   public:
     LevelParser(const Level& level, std::string path, std::span<const std::string> words)
@@ -101,7 +109,7 @@ class LevelParser {
                 known = true;
                 break;
             }
-            if (!known) return error(found_unexpected("-" + std::string(char_at(word, i)), ""));
+            if (!known) return error(found_unexpected(shown_short(word, i), ""));
         }
         return std::nullopt;
     }
