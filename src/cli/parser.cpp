@@ -114,10 +114,11 @@ class LevelParser {
         return std::nullopt;
     }
 
+    // Without a joined value the value is the next word, whatever it looks like: a key or an id
+    // may begin with "-".
     Stop take_option(const Option& option, std::optional<std::string> value) {
         if (!value) {
-            if (next_ >= words_.size() || is_switch(words_[next_]))
-                return error(requires_value(option));
+            if (next_ >= words_.size()) return error(requires_value(option));
             value = words_[next_++];
         }
         if (matches_.values.count(option.name))
