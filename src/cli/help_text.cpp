@@ -126,17 +126,21 @@ std::string usage_line(const Level& level, std::string_view path) {
     return out;
 }
 
+// Appended piece by piece: `"literal" + std::string&&` inserts at the front, and GCC 12 at -O3
+// (armhf) reports a false overlap (-Wrestrict) for it.
 std::string help_text(const Level& level, std::string_view path) {
     std::string out = version_line(level, path);
-    if (!level.about.empty()) out += "\n" + level.about;
-    out += "\n\nUSAGE:\n" + indent(kIndent) + usage_line(level, path);
-    out += "\n\n" + section("FLAGS", flag_entries(level), true);
-    if (!level.options.empty()) out += "\n\n" + section("OPTIONS", option_entries(level), true);
+    if (!level.about.empty()) out.append("\n").append(level.about);
+    out.append("\n\nUSAGE:\n").append(indent(kIndent)).append(usage_line(level, path));
+    out.append("\n\n").append(section("FLAGS", flag_entries(level), true));
+    if (!level.options.empty()) {
+        out.append("\n\n").append(section("OPTIONS", option_entries(level), true));
+    }
     if (!level.positionals.empty()) {
-        out += "\n\n" + section("ARGS", positional_entries(level), false);
+        out.append("\n\n").append(section("ARGS", positional_entries(level), false));
     }
     if (!level.subcommands.empty()) {
-        out += "\n\n" + section("SUBCOMMANDS", subcommand_entries(level), true);
+        out.append("\n\n").append(section("SUBCOMMANDS", subcommand_entries(level), true));
     }
     return out;
 }

@@ -34,6 +34,14 @@ std::string_view char_at(std::string_view word, std::size_t i) {
     return word.substr(i, end - i);
 }
 
+// The short switch at `i` as the user wrote it, "-" included. Appended rather than built with
+// `"-" + std::string(...)`: GCC 12 at -O3 reports a false overlap (-Wrestrict) for that form.
+std::string shown_short(std::string_view word, std::size_t i) {
+    std::string shown = "-";
+    shown += char_at(word, i);
+    return shown;
+}
+
 class LevelParser {
   public:
     LevelParser(const Level& level, std::string path, std::span<const std::string> words)
@@ -101,15 +109,16 @@ class LevelParser {
                 known = true;
                 break;
             }
-            if (!known) return error(found_unexpected("-" + std::string(char_at(word, i)), ""));
+            if (!known) return error(found_unexpected(shown_short(word, i), ""));
         }
         return std::nullopt;
     }
 
+    // Without a joined value the value is the next word, whatever it looks like: a key or an id
+    // may begin with "-".
     Stop take_option(const Option& option, std::optional<std::string> value) {
         if (!value) {
-            if (next_ >= words_.size() || is_switch(words_[next_]))
-                return error(requires_value(option));
+            if (next_ >= words_.size()) return error(requires_value(option));
             value = words_[next_++];
         }
         if (matches_.values.count(option.name))

@@ -5,8 +5,13 @@
 namespace keldra::cli {
 namespace {
 
+// Appended piece by piece: GCC 12 at -O3 reports a false overlap (-Wrestrict) for the
+// `"literal" + std::string&&` form, which inserts at the front.
 std::string quoted(std::string_view word) {
-    return "'" + utf8_lossy(word) + "'";
+    std::string text = "'";
+    text += utf8_lossy(word);
+    text += '\'';
+    return text;
 }
 
 std::string finish(std::string_view message, std::string_view usage_section) {

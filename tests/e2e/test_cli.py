@@ -112,6 +112,14 @@ CASES = [
      "\tkeldra-cli help <subcommands>...\n\nFor more information try --help\n", 1),
     (["--api-key"], "stderr",
      usage_error("The argument '--api-key <api-key>' requires a value but none was supplied"), 1),
+    (["--api-url", "u", "--api-key"], "stderr",
+     usage_error("The argument '--api-key <api-key>' requires a value but none was supplied"), 1),
+    (["redfishtool", "Systems", "--Id"], "stderr",
+     usage_error("The argument '--Id <id>' requires a value but none was supplied",
+                 "keldra-cli redfishtool Systems [OPTIONS] <SUBCOMMAND>"), 1),
+    (["redfishtool", "Chassis", "get", "-M"], "stderr",
+     usage_error("The argument '--Match <match-kv>' requires a value but none was supplied",
+                 "keldra-cli redfishtool Chassis get [OPTIONS]"), 1),
     (["--api-key", "a", "--api-key", "b", "logout"], "stderr",
      usage_error("The argument '--api-key <api-key>' was provided more than once, "
                  "but cannot be used multiple times"), 1),
@@ -181,3 +189,37 @@ def test_option_values_that_are_not_utf8_are_usage_errors(cli):
     r = run_program(cli, binary_path(), b"--api-key", b"\xff", b"logout")
     assert r.returncode == 1
     assert r.stderr.decode() == usage_error("Invalid UTF-8 was detected in one or more arguments")
+
+
+# An option's value is the next word whatever it looks like: keys, ids and filters may begin
+# with "-". (words after --api-url URL; the key sent; the find request's filter)
+DASH_VALUES = [
+    (["--api-key", "-k1", "redfishtool", "Systems", "--Id", "-5", "get"], "-k1", ("id", "-5")),
+    (["--api-key", "--api-url", "redfishtool", "Systems", "-I", "--Id", "get"], "--api-url",
+     ("id", "--Id")),
+    (["--api-key", "k", "redfishtool", "Systems", "get", "--Match", "-a:b"], "k",
+     ("query", {"-a": "b"})),
+    (["--api-key", "k", "redfishtool", "Systems", "get", "-M", "--Match:-"], "k",
+     ("query", {"--Match": "-"})),
+]
+
+
+@pytest.mark.parametrize("words,key,wanted", DASH_VALUES, ids=lambda v: repr(v)[:40])
+def test_values_that_begin_with_a_dash_are_values(cli, fake_service, pb, words, key, wanted):
+    response = pb.RedfishFindSystemsResponse()
+    response.computer_systems.add().id = "x"
+    fake_service.script("RedfishFindSystems", reply=response.SerializeToString())
+    r = cli.run("--api-url", fake_service.url, *words)
+    assert (r.status, r.stderr) == (0, "")
+    [call] = fake_service.calls
+    assert call.header("authorization") == f"Bearer {key}"
+    request = pb.RedfishFindSystemsRequest.FromString(call.request)
+    kind, value = wanted
+    assert request.WhichOneof("filter") == kind
+    assert (request.id if kind == "id" else dict(request.query.string_eq)) == value
+
+
+def test_an_api_url_that_begins_with_a_dash_is_the_url(cli):
+    r = cli.run("--api-key", "k", "--api-url", "-x", "login")
+    assert r.status == 1
+    assert 'ConnectError("invalid URL, scheme is missing")' in r.stderr

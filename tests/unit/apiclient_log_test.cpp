@@ -27,7 +27,7 @@ struct Captured {
 };
 
 class RecordingSink : public log::Sink {
-public:
+  public:
     void write(const log::Record& r) override {
         records.push_back({r.level, std::string(r.target), std::string(r.message)});
     }
@@ -36,7 +36,7 @@ public:
 
 // A fresh HOME with no configuration file, and a sink for the test's duration.
 class ClientLog : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         home_ = std::filesystem::temp_directory_path() /
                 ("keldra-log-test-" + std::to_string(::getpid()));
@@ -77,7 +77,7 @@ TEST_F(ClientLog, ConnectedRecordNamesTheUrlNeverTheKey) {
     std::thread server([listener] {
         int peer = ::accept(listener, nullptr, nullptr);
         const unsigned char settings[9] = {0, 0, 0, 4, 0, 0, 0, 0, 0};
-        (void)::write(peer, settings, sizeof settings);
+        EXPECT_EQ(::write(peer, settings, sizeof settings), ssize_t{sizeof settings});
         char sink[256];
         while (::read(peer, sink, sizeof sink) > 0) {
         }
@@ -90,10 +90,10 @@ TEST_F(ClientLog, ConnectedRecordNamesTheUrlNeverTheKey) {
     }  // dropping the client closes the connection, which ends the server thread
     server.join();
     ::close(listener);
-    EXPECT_EQ(sink_.records,
-              (std::vector<Captured>{kClientRecord, kChannelRecord,
-                                     {log::Level::Info, "keldra::apiclient::channel",
-                                      "Connected to " + url}}));
+    EXPECT_EQ(sink_.records, (std::vector<Captured>{kClientRecord,
+                                                    kChannelRecord,
+                                                    {log::Level::Info, "keldra::apiclient::channel",
+                                                     "Connected to " + url}}));
 }
 
 }  // namespace

@@ -81,7 +81,14 @@ INSTANTIATE_TEST_SUITE_P(
         CommandCase{{"redfishtool", "Systems", "--Id", "s", "setAssetTag", "a b"},
                     RedfishToolCommand{systems("s", action::SetAssetTag{"a b"})}},
         CommandCase{{"redfishtool", "Systems", "list"},
-                    RedfishToolCommand{systems(std::nullopt, action::List{})}}));
+                    RedfishToolCommand{systems(std::nullopt, action::List{})}},
+        // A value is the next word even when it begins with "-", in either form of the switch.
+        CommandCase{{"redfishtool", "Systems", "--Id", "-5", "get"},
+                    RedfishToolCommand{systems("-5", action::Get{})}},
+        CommandCase{{"redfishtool", "Chassis", "-I", "--Id", "get", "-M", "-a:b"},
+                    RedfishToolCommand{chassis("--Id", action::Get{"-a:b"})}},
+        CommandCase{{"redfishtool", "Chassis", "get", "--Match", "-a:b"},
+                    RedfishToolCommand{chassis(std::nullopt, action::Get{"-a:b"})}}));
 
 struct RejectCase {
     std::vector<std::string> words;
@@ -125,9 +132,8 @@ INSTANTIATE_TEST_SUITE_P(
             "error: The subcommand 'hat-type' wasn't recognized\n\tDid you mean 'hat-types'?\n\n"
             "If you believe you received this message in error, try re-running with "
             "'keldra-cli import -- hat-type'"},
-        RejectCase{{"import", "help", "nosuch"},
-                   1,
-                   "USAGE:\n\tkeldra-cli import help <subcommands>...\n"},
+        RejectCase{
+            {"import", "help", "nosuch"}, 1, "USAGE:\n\tkeldra-cli import help <subcommands>...\n"},
         RejectCase{
             {"import", "--dry-run", "hat-types", "p"},
             1,
@@ -155,6 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
             {"redfishtool", "Chassis", "get", "-M"},
             1,
             "error: The argument '--Match <match-kv>' requires a value but none was supplied"},
+        RejectCase{{"redfishtool", "Systems", "--Id"},
+                   1,
+                   "error: The argument '--Id <id>' requires a value but none was supplied"},
         RejectCase{{"redfishtool", "Systems", "setAssetTag"},
                    1,
                    "required arguments were not provided:\n    <asset-tag>\n\nUSAGE:\n"

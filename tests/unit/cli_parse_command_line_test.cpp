@@ -42,6 +42,13 @@ INSTANTIATE_TEST_SUITE_P(
         // A value that looks like a subcommand word or like "-" is still the value.
         ParsedCase{{"--api-url", "logout", "login"}, {LoginCommand{}, std::nullopt, "logout"}},
         ParsedCase{{"--api-key", "-", "login"}, {LoginCommand{}, "-", std::nullopt}},
+        // The next word is the value whatever it looks like: a key may begin with "-".
+        ParsedCase{{"--api-key", "-k1", "logout"}, {LogoutCommand{}, "-k1", std::nullopt}},
+        ParsedCase{{"--api-url", "-x", "login"}, {LoginCommand{}, std::nullopt, "-x"}},
+        ParsedCase{{"--api-key", "--api-url", "login"},
+                   {LoginCommand{}, "--api-url", std::nullopt}},
+        ParsedCase{{"--api-key", "-h", "logout"}, {LogoutCommand{}, "-h", std::nullopt}},
+        ParsedCase{{"--api-key", "--", "logout"}, {LogoutCommand{}, "--", std::nullopt}},
         ParsedCase{{"--api-url", "http://u", "--api-key", "k", "import", "hat-types", "d"},
                    {ImportCommand{ImportKind::HatTypes, "d", false}, "k", "http://u"}},
         ParsedCase{{"--api-key", "k", "--api-url", "http://u", "import", "hat-types", "d"},
@@ -93,10 +100,16 @@ INSTANTIATE_TEST_SUITE_P(
             Err,
             1,
             "error: The argument '--api-key <api-key>' requires a value but none was supplied"},
+        // "--api-url" is the key's value, so "u" is a stray word.
         ExitCase{{"--api-key", "--api-url", "u", "login"},
                  Err,
                  1,
-                 "error: The argument '--api-key <api-key>' requires a value"},
+                 "error: Found argument 'u' which wasn't expected"},
+        ExitCase{
+            {"--api-url", "u", "--api-key"},
+            Err,
+            1,
+            "error: The argument '--api-key <api-key>' requires a value but none was supplied"},
         ExitCase{
             {"--api-key", "a", "--api-key", "b", "logout"},
             Err,

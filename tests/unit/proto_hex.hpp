@@ -36,4 +36,15 @@ inline std::string varint(std::uint64_t value) {
     return bytes + static_cast<char>(value);
 }
 
+// A field: its tag bytes, then a varint value. (Appended, not `"tag" + varint(...)`: GCC 12 at -O3
+// reports a false overlap, -Wrestrict, for a literal added in front of a temporary string.)
+inline std::string varint_field(std::string_view tag, std::uint64_t value) {
+    return std::string(tag).append(varint(value));
+}
+
+// A length-delimited field: its tag bytes, the length of `body` as a varint, then `body`.
+inline std::string length_field(std::string_view tag, std::string_view body) {
+    return varint_field(tag, body.size()).append(body);
+}
+
 }  // namespace keldra::proto::testing

@@ -14,7 +14,8 @@ namespace {
 
 using namespace keldra::user::v1;
 using testing::from_hex;
-using testing::varint;
+using testing::length_field;
+using testing::varint_field;
 
 template <class Record>
 Record read(const std::string& bytes) {
@@ -25,7 +26,7 @@ Record read(const std::string& bytes) {
 
 // A find response holding one chassis with `body`.
 Chassis read_chassis(const std::string& body) {
-    const auto response = read<RedfishFindChassesResponse>("\x0a" + varint(body.size()) + body);
+    const auto response = read<RedfishFindChassesResponse>(length_field("\x0a", body));
     EXPECT_EQ(response.chasses_size(), 1);
     return response.chasses_size() == 1 ? response.chasses(0) : Chassis{};
 }
@@ -36,7 +37,7 @@ std::vector<std::string> ids(const google::protobuf::RepeatedPtrField<std::strin
 
 TEST(Reading, BoolIsTrueForAnyNonZeroVarint) {
     EXPECT_TRUE(read<ImportResponse>(from_hex("08 02")).dry_run());
-    EXPECT_TRUE(read<ImportResponse>("\x08" + varint(1ull << 32)).dry_run());
+    EXPECT_TRUE(read<ImportResponse>(varint_field("\x08", 1ull << 32)).dry_run());
     EXPECT_FALSE(read<ImportResponse>(from_hex("08 01 08 00")).dry_run());  // last one counts
 }
 
@@ -83,11 +84,10 @@ TEST(Reading, ThirtyTwoBitFieldsKeepLowBits) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.wire);
-        EXPECT_EQ(read_chassis("\x60" + varint(c.wire)).chassis_type(), c.chassis_type);
-        const std::string summary = "\x10" + varint(c.wire);
-        const std::string system = "\xba\x01" + varint(summary.size()) + summary;
-        const auto response =
-            read<RedfishFindSystemsResponse>("\x0a" + varint(system.size()) + system);
+        EXPECT_EQ(read_chassis(varint_field("\x60", c.wire)).chassis_type(), c.chassis_type);
+        const std::string summary = varint_field("\x10", c.wire);
+        const std::string system = length_field("\xba\x01", summary);
+        const auto response = read<RedfishFindSystemsResponse>(length_field("\x0a", system));
         ASSERT_EQ(response.computer_systems_size(), 1);
         EXPECT_EQ(response.computer_systems(0).memory_summary().total_system_memory_gib(),
                   c.memory_gib);

@@ -40,7 +40,7 @@ std::string nested_groups(int field, int depth) {
 
 // An `adds` field of ImportResponse around `body`.
 std::string in_adds(const std::string& body) {
-    return "\x12" + testing::varint(body.size()) + body;
+    return testing::length_field("\x12", body);
 }
 
 const Descriptor* kImport = ImportResponse::descriptor();

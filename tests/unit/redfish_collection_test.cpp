@@ -5,6 +5,7 @@
 #include "cmd/redfish_tool/collection_document.hpp"
 #include "cmd/redfish_tool/list_members.hpp"
 #include "cmd/redfish_tool/resource_kinds.hpp"
+#include "proto_hex.hpp"
 
 namespace keldra::redfish {
 namespace {
@@ -135,8 +136,8 @@ TEST(MemberSummaries, ReadLikeAFullDecode) {
     const std::string record1 =
         std::string("\x0a\x01x\x2a\x03zzz\x0a\x02id", 12) + std::string("\x33\x08\x01\x34", 4);
     const std::string record2 = std::string("\x5a\x02t2", 4);
-    const std::string bytes = "\x0a" + std::string(1, char(record1.size())) + record1 + "\x0a" +
-                              std::string(1, char(record2.size())) + record2;
+    const std::string bytes = proto::testing::length_field("\x0a", record1) +
+                              proto::testing::length_field("\x0a", record2);
     const auto members = members_of(bytes);
     ASSERT_EQ(members.size(), 2u);
     EXPECT_EQ(members[0].id, "id");

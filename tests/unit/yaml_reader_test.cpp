@@ -240,7 +240,8 @@ std::string billion_laughs() {
     std::string yaml = "a0: &a0 [lol, lol, lol, lol, lol, lol, lol, lol, lol, lol]\n";
     for (int level = 1; level <= 9; ++level) {
         const std::string prev = "*a" + std::to_string(level - 1);
-        yaml += "a" + std::to_string(level) + ": &a" + std::to_string(level) + " [";
+        yaml.append("a").append(std::to_string(level)).append(": &a");
+        yaml.append(std::to_string(level)).append(" [");
         for (int i = 0; i < 10; ++i) yaml += prev + (i < 9 ? ", " : "]\n");
     }
     return yaml;

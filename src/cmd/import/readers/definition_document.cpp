@@ -9,8 +9,13 @@ namespace {
 
 using json = nlohmann::json;
 
+// Appended piece by piece: GCC 12 at -O3 reports a false overlap (-Wrestrict) for the
+// `"literal" + std::string&&` form, which inserts at the front.
 std::string quoted(const json& value) {
-    return "`" + value.dump(-1, ' ', false, json::error_handler_t::replace) + "`";
+    std::string text = "`";
+    text += value.dump(-1, ' ', false, json::error_handler_t::replace);
+    text += '`';
+    return text;
 }
 
 std::string float_text(double v) {
