@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "error/debug_text.hpp"
-#include "grpc/code_mapping.hpp"
+#include "http2/error_names.hpp"
 
 namespace keldra::grpc {
 namespace {

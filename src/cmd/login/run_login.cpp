@@ -1,8 +1,9 @@
+#include "cmd/login/run_login.hpp"
+
 #include <cstdio>
 #include <string>
 
 #include "apiclient/user_service_client.hpp"
-#include "cmd/runners.hpp"
 #include "config/config.hpp"
 #include "proto/user_calls.hpp"
 
