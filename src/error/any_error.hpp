@@ -7,7 +7,7 @@
 #include <variant>
 
 #include "error/result.hpp"
-#include "grpc/status.hpp"
+#include "error/status.hpp"
 
 namespace keldra {
 

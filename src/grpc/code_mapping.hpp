@@ -2,7 +2,7 @@
 // How replies that carry no gRPC status of their own become one.
 #include <cstdint>
 
-#include "grpc/status.hpp"
+#include "error/status.hpp"
 
 namespace keldra::grpc {
 

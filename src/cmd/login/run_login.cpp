@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
+#include "apiclient/user_calls.hpp"
 #include "apiclient/user_service_client.hpp"
 #include "config/config.hpp"
-#include "proto/user_calls.hpp"
 
 namespace keldra {
 

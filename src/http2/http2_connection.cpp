@@ -1,4 +1,4 @@
-#include "grpc/http2_connection.hpp"
+#include "http2/http2_connection.hpp"
 
 #include <nghttp2/nghttp2.h>
 #include <poll.h>
