@@ -3,10 +3,6 @@
 file(GLOB KELDRA_FUZZ_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/targets/*.cpp)
 file(GLOB KELDRA_FUZZ_SUPPORT CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/support/*.cpp)
 
-# Sanitizer findings are what this build is for; clang's own warnings in the library stay
-# warnings here (the GCC builds keep them errors).
-target_compile_options(keldra PRIVATE -Wno-error)
-
 # The properties the targets share (message grammars, strict JSON equality).
 add_library(keldra_fuzz_support STATIC ${KELDRA_FUZZ_SUPPORT})
 target_include_directories(keldra_fuzz_support PUBLIC ${CMAKE_CURRENT_LIST_DIR})

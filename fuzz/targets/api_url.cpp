@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "grpc/uri.hpp"
+#include "apiclient/uri.hpp"
 #include "support/check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

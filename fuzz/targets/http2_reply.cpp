@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "grpc/http2_connection.hpp"
 #include "grpc/message_reader.hpp"
 #include "grpc/unary_call.hpp"
+#include "http2/http2_connection.hpp"
 #include "support/check.hpp"
 #include "support/scripted_server.hpp"
 

@@ -2,7 +2,7 @@
 // Puts the bearer token on every outgoing call.
 #include "apiclient/settings.hpp"
 #include "error/result.hpp"
-#include "grpc/status.hpp"
+#include "error/status.hpp"
 
 namespace keldra::apiclient {
 

@@ -7,8 +7,8 @@
 #include "apiclient/endpoint.hpp"
 #include "apiclient/settings.hpp"
 #include "error/any_error.hpp"
-#include "grpc/http2_connection.hpp"
-#include "grpc/status.hpp"
+#include "error/status.hpp"
+#include "http2/http2_connection.hpp"
 
 namespace keldra::apiclient {
 

@@ -1,6 +1,6 @@
 #include "apiclient/endpoint.hpp"
 
-#include "grpc/uri.hpp"
+#include "apiclient/uri.hpp"
 
 namespace keldra::apiclient {
 

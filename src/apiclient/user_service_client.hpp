@@ -6,7 +6,7 @@
 
 #include "apiclient/settings.hpp"
 #include "error/any_error.hpp"
-#include "grpc/status.hpp"
+#include "error/status.hpp"
 
 namespace keldra::apiclient {
 

@@ -3,7 +3,10 @@
 #include <utility>
 #include <variant>
 
-#include "cmd/runners.hpp"
+#include "cmd/import/run_import.hpp"
+#include "cmd/login/run_login.hpp"
+#include "cmd/logout/run_logout.hpp"
+#include "cmd/redfish_tool/run_redfish_tool.hpp"
 
 namespace keldra {
 namespace {

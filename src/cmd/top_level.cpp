@@ -4,7 +4,7 @@
 #include "cmd/command_line.hpp"
 #include "cmd/import/import_args.hpp"
 #include "cmd/redfish_tool/redfish_tool_args.hpp"
-#include "cmd/subcommand_rows.hpp"
+#include "cmd/shared/subcommand_rows.hpp"
 
 namespace keldra {
 namespace {

@@ -7,8 +7,8 @@
 #include <variant>
 
 #include "error/result.hpp"
+#include "error/status.hpp"
 #include "error/transport_error.hpp"
-#include "grpc/status.hpp"
 
 namespace keldra {
 

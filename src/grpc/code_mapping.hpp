@@ -1,9 +1,8 @@
 #pragma once
 // How replies that carry no gRPC status of their own become one.
 #include <cstdint>
-#include <string>
 
-#include "grpc/status.hpp"
+#include "error/status.hpp"
 
 namespace keldra::grpc {
 
@@ -12,8 +11,5 @@ Code code_for_http_status(int http_status);
 
 // The code for a stream reset or a connection closed with an HTTP/2 error code.
 Code code_for_http2_error(std::uint32_t error_code);
-
-// The HTTP/2 error code's name, e.g. "REFUSED_STREAM", or its number for unknown codes.
-std::string http2_error_name(std::uint32_t error_code);
 
 }  // namespace keldra::grpc

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "error/result.hpp"
-#include "grpc/status.hpp"
+#include "error/status.hpp"
 
 namespace keldra::grpc {
 

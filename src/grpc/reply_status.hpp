@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "error/result.hpp"
-#include "grpc/status.hpp"
+#include "error/status.hpp"
 
 namespace keldra::grpc {
 

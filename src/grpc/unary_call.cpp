@@ -9,6 +9,7 @@
 #include "grpc/code_mapping.hpp"
 #include "grpc/message_reader.hpp"
 #include "grpc/reply_status.hpp"
+#include "http2/error_names.hpp"
 
 namespace keldra::grpc {
 namespace {

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "error/result.hpp"
-#include "grpc/http2_connection.hpp"
-#include "grpc/status.hpp"
+#include "error/status.hpp"
+#include "http2/http2_connection.hpp"
 
 namespace keldra::grpc {
 

@@ -1,6 +1,6 @@
 // A level's rows give both the grammar and the parse; a chosen word without a row gives no
 // record rather than some other row's.
-#include "cmd/subcommand_rows.hpp"
+#include "cmd/shared/subcommand_rows.hpp"
 
 #include <gtest/gtest.h>
 

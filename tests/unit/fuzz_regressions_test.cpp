@@ -7,8 +7,8 @@
 #include <string>
 
 #include "../../fuzz/support/scripted_server.hpp"
-#include "grpc/http2_connection.hpp"
 #include "grpc/unary_call.hpp"
+#include "http2/http2_connection.hpp"
 #include "keldra/user/v1/user.pb.h"
 #include "proto/codec.hpp"
 #include "proto_hex.hpp"

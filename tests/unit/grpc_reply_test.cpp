@@ -6,6 +6,7 @@
 #include "grpc/message_reader.hpp"
 #include "grpc/percent_decode.hpp"
 #include "grpc/reply_status.hpp"
+#include "http2/error_names.hpp"
 
 namespace keldra::grpc {
 namespace {

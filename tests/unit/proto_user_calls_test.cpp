@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "proto/user_calls.hpp"
+#include "apiclient/user_calls.hpp"
 #include "proto_hex.hpp"
 
 namespace keldra::proto {

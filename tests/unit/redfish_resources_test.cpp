@@ -1,4 +1,4 @@
-#include "json/redfish_resources.hpp"
+#include "cmd/redfish_tool/redfish_resources.hpp"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "apiclient/user_calls.hpp"
 #include "apiclient/user_service_client.hpp"
-#include "text/utf8_text.hpp"
 #include "cmd/import/change_report.hpp"
 #include "cmd/import/import_paths.hpp"
 #include "cmd/import/stderr_text.hpp"
-#include "proto/user_calls.hpp"
+#include "text/utf8_text.hpp"
 
 namespace keldra::importer {
 namespace {

@@ -1,5 +1,6 @@
+#include "cmd/import/run_import.hpp"
+
 #include "cmd/import/import_kinds.hpp"
-#include "cmd/runners.hpp"
 
 namespace keldra {
 

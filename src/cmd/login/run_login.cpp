@@ -1,10 +1,11 @@
+#include "cmd/login/run_login.hpp"
+
 #include <cstdio>
 #include <string>
 
+#include "apiclient/user_calls.hpp"
 #include "apiclient/user_service_client.hpp"
-#include "cmd/runners.hpp"
 #include "config/config.hpp"
-#include "proto/user_calls.hpp"
 
 namespace keldra {
 

@@ -1,7 +1,8 @@
+#include "cmd/logout/run_logout.hpp"
+
 #include <cstdio>
 #include <string>
 
-#include "cmd/runners.hpp"
 #include "config/config.hpp"
 
 namespace keldra {

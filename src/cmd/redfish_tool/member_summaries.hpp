@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "error/any_error.hpp"
-#include "grpc/status.hpp"
+#include "error/status.hpp"
 
 namespace google::protobuf {
 class Descriptor;

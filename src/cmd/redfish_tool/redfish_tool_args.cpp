@@ -5,7 +5,7 @@
 #include "cli/version.hpp"
 #include "cmd/redfish_tool/chassis/chassis_args.hpp"
 #include "cmd/redfish_tool/systems/systems_args.hpp"
-#include "cmd/subcommand_rows.hpp"
+#include "cmd/shared/subcommand_rows.hpp"
 
 namespace keldra {
 namespace {

@@ -3,11 +3,11 @@
 // written once over these traits.
 #include <string_view>
 
+#include "apiclient/user_calls.hpp"
 #include "cmd/redfish_tool/collection_document.hpp"
 #include "cmd/redfish_tool/member_summaries.hpp"
-#include "json/redfish_resources.hpp"
+#include "cmd/redfish_tool/redfish_resources.hpp"
 #include "keldra/user/v1/user.pb.h"
-#include "proto/user_calls.hpp"
 
 namespace keldra::redfish {
 

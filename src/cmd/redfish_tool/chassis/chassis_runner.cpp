@@ -1,8 +1,9 @@
+#include "cmd/redfish_tool/run_redfish_tool.hpp"
+
 #include "cmd/redfish_tool/get_member.hpp"
 #include "cmd/redfish_tool/list_members.hpp"
 #include "cmd/redfish_tool/resource_kinds.hpp"
 #include "cmd/redfish_tool/write_operations.hpp"
-#include "cmd/runners.hpp"
 
 namespace keldra {
 namespace {

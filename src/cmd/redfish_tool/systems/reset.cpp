@@ -1,7 +1,7 @@
+#include "apiclient/user_calls.hpp"
 #include "cmd/redfish_tool/systems/systems_operations.hpp"
 #include "cmd/redfish_tool/write_operations.hpp"
 #include "proto/enum_names.hpp"
-#include "proto/user_calls.hpp"
 
 namespace keldra::redfish {
 

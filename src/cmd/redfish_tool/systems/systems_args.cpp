@@ -4,7 +4,7 @@
 
 #include "cli/version.hpp"
 #include "cmd/redfish_tool/operation_args.hpp"
-#include "cmd/subcommand_rows.hpp"
+#include "cmd/shared/subcommand_rows.hpp"
 
 namespace keldra {
 namespace {

@@ -1,4 +1,4 @@
-#include "grpc/status.hpp"
+#include "error/status.hpp"
 
 #include "error/debug_text.hpp"
 

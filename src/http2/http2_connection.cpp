@@ -1,4 +1,4 @@
-#include "grpc/http2_connection.hpp"
+#include "http2/http2_connection.hpp"
 
 #include <nghttp2/nghttp2.h>
 #include <poll.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "grpc/code_mapping.hpp"
+#include "http2/error_names.hpp"
 
 namespace keldra::grpc {
 namespace {

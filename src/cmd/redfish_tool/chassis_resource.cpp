@@ -1,5 +1,5 @@
-#include "json/redfish_resources.hpp"
-#include "json/resource_members.hpp"
+#include "cmd/redfish_tool/redfish_resources.hpp"
+#include "cmd/redfish_tool/resource_members.hpp"
 
 namespace keldra::json {
 

@@ -1,4 +1,4 @@
-#include "json/resource_members.hpp"
+#include "cmd/redfish_tool/resource_members.hpp"
 
 #include <cmath>
 

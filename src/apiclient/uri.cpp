@@ -1,4 +1,4 @@
-#include "grpc/uri.hpp"
+#include "apiclient/uri.hpp"
 
 #include <array>
 #include <charconv>
