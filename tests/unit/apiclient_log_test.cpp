@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "apiclient/user_service_client.hpp"
 #include "config/config.hpp"
 #include "log/log.hpp"
+#include "os/unique_fd.hpp"
 
 namespace keldra::apiclient {
 namespace {
@@ -66,22 +68,27 @@ TEST_F(ClientLog, FailedConnectionLogsNoConnectedRecord) {
 
 TEST_F(ClientLog, ConnectedRecordNamesTheUrlNeverTheKey) {
     // The smallest HTTP/2 server that lets a client connect: it sends an empty SETTINGS frame.
-    int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    const os::UniqueFd listener(::socket(AF_INET, SOCK_STREAM, 0));
+    ASSERT_TRUE(listener.valid());
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
-    ASSERT_EQ(::listen(listener, 1), 0);
+    ASSERT_EQ(::bind(listener.get(), reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(listener.get(), 1), 0);
     socklen_t length = sizeof addr;
-    ::getsockname(listener, reinterpret_cast<sockaddr*>(&addr), &length);
-    std::thread server([listener] {
-        int peer = ::accept(listener, nullptr, nullptr);
+    ASSERT_EQ(::getsockname(listener.get(), reinterpret_cast<sockaddr*>(&addr), &length), 0);
+    // A failed assertion below leaves the test early: the thread is then asked to stop, and
+    // shutting its sockets down wakes a blocked accept or read, so the join cannot hang.
+    std::jthread server([listener = listener.get()](std::stop_token stop) {
+        std::stop_callback wake_accept(stop, [listener] { ::shutdown(listener, SHUT_RDWR); });
+        const os::UniqueFd peer(::accept(listener, nullptr, nullptr));
+        if (!peer.valid()) return;
+        std::stop_callback wake_read(stop, [&peer] { ::shutdown(peer.get(), SHUT_RDWR); });
         const unsigned char settings[9] = {0, 0, 0, 4, 0, 0, 0, 0, 0};
-        EXPECT_EQ(::write(peer, settings, sizeof settings), ssize_t{sizeof settings});
+        EXPECT_EQ(::write(peer.get(), settings, sizeof settings), ssize_t{sizeof settings});
         char sink[256];
-        while (::read(peer, sink, sizeof sink) > 0) {
+        while (::read(peer.get(), sink, sizeof sink) > 0) {
         }
-        ::close(peer);
     });
     const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port));
     {
@@ -89,7 +96,6 @@ TEST_F(ClientLog, ConnectedRecordNamesTheUrlNeverTheKey) {
         ASSERT_TRUE(client.ok()) << client.error().diagnostic();
     }  // dropping the client closes the connection, which ends the server thread
     server.join();
-    ::close(listener);
     EXPECT_EQ(sink_.records, (std::vector<Captured>{kClientRecord,
                                                     kChannelRecord,
                                                     {log::Level::Info, "keldra::apiclient::channel",
