@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "apiclient/uri.hpp"
-#include "support/check.hpp"
+#include "check.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "check.hpp"
 #include "cmd/command_line.hpp"
-#include "support/check.hpp"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "check.hpp"
 #include "config/config_reader.hpp"
 #include "config/yaml_scalar_writer.hpp"
 #include "text/utf8_text.hpp"
-#include "support/check.hpp"
 
 namespace {
 

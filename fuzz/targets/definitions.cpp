@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "check.hpp"
 #include "cmd/import/readers/definition_readers.hpp"
-#include "support/check.hpp"
 
 namespace {
 

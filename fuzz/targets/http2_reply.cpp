@@ -10,10 +10,10 @@
 #include <string>
 #include <string_view>
 
+#include "check.hpp"
 #include "grpc/message_reader.hpp"
 #include "grpc/unary_call.hpp"
 #include "http2/http2_connection.hpp"
-#include "support/check.hpp"
 #include "support/scripted_server.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view reply(reinterpret_cast<const char*>(data) + 1, size - 1);
 
     auto connection = keldra::grpc::Http2Connection::start(
-        std::make_unique<keldra::fuzz::ScriptedServer>(reply, piece));
+        std::make_unique<keldra::test_support::ScriptedServer>(reply, piece));
     FUZZ_CHECK(connection.ok());  // the preface is valid and arrives first
 
     keldra::grpc::CallHead head;

@@ -6,9 +6,9 @@
 #include <string>
 #include <string_view>
 
+#include "check.hpp"
 #include "json/json_printer.hpp"
 #include "json/json_reader.hpp"
-#include "support/check.hpp"
 #include "support/json_messages.hpp"
 #include "support/strict_equal.hpp"
 
@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const auto read = keldra::json::read_json_object(text);
     if (!read.ok()) {
-        FUZZ_CHECK(keldra::fuzz::is_json_message(read.error().message));
+        FUZZ_CHECK(keldra::test_support::is_json_message(read.error().message));
         FUZZ_CHECK(read.error().line >= 1);
         return 0;
     }
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::fprintf(stderr, "printed text does not read back: %s\n", printed.c_str());
         FUZZ_CHECK(false);
     }
-    FUZZ_CHECK(keldra::fuzz::strictly_equal(*read, *again));
+    FUZZ_CHECK(keldra::test_support::strictly_equal(*read, *again));
     FUZZ_CHECK(keldra::json::to_pretty_text(*again) == printed);
     return 0;
 }

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "check.hpp"
 #include "codec/base64.hpp"
 #include "net/pem.hpp"
-#include "support/check.hpp"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <cstdint>
 #include <string_view>
 
+#include "check.hpp"
 #include "keldra/user/v1/user.pb.h"
-#include "proto/codec.hpp"
 #include "proto/canonical_wire.hpp"
-#include "support/check.hpp"
+#include "proto/codec.hpp"
 #include "support/decode_message.hpp"
 
 namespace {
@@ -32,7 +32,7 @@ void decode_as(std::string_view bytes) {
     }
     const keldra::grpc::Status& status = decoded.error();
     FUZZ_CHECK(status.code == keldra::grpc::Code::Internal);
-    if (!keldra::fuzz::is_decode_message(*Response::descriptor(), status.message)) {
+    if (!keldra::test_support::is_decode_message(*Response::descriptor(), status.message)) {
         std::fprintf(stderr, "not a decode message: %s\n", status.message.c_str());
         FUZZ_CHECK(false);
     }

@@ -11,11 +11,11 @@
 #include <string>
 #include <string_view>
 
+#include "check.hpp"
 #include "cmd/redfish_tool/resource_kinds.hpp"
 #include "json/json_printer.hpp"
 #include "json/json_reader.hpp"
 #include "proto/codec.hpp"
-#include "support/check.hpp"
 #include "support/json_messages.hpp"
 #include "support/strict_equal.hpp"
 
@@ -28,13 +28,13 @@ void print_and_reread(const keldra::Result<nlohmann::json>& document) {
         // Only an `oem_json` that is not one JSON object stops a document.
         const auto* json_error = document.error().get<keldra::JsonError>();
         FUZZ_CHECK(json_error != nullptr);
-        FUZZ_CHECK(keldra::fuzz::is_json_message(json_error->message));
+        FUZZ_CHECK(keldra::test_support::is_json_message(json_error->message));
         return;
     }
     const std::string printed = keldra::json::to_pretty_text(*document);
     const auto again = keldra::json::read_json_object(printed);
     FUZZ_CHECK(again.ok());
-    FUZZ_CHECK(keldra::fuzz::strictly_equal(*document, *again));
+    FUZZ_CHECK(keldra::test_support::strictly_equal(*document, *again));
 }
 
 template <class Kind>

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "support/check.hpp"
+#include "check.hpp"
 #include "yaml/yaml_reader.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "../../fuzz/support/scripted_server.hpp"
 #include "grpc/unary_call.hpp"
 #include "http2/http2_connection.hpp"
 #include "keldra/user/v1/user.pb.h"
 #include "proto/codec.hpp"
 #include "proto_hex.hpp"
+#include "support/scripted_server.hpp"
 
 namespace keldra {
 namespace {
@@ -80,7 +80,7 @@ std::string hpack_int(std::size_t n, int prefix_bits, std::uint8_t first) {
 
 Result<std::string, grpc::Status> call_against(const std::string& reply) {
     auto connection = grpc::Http2Connection::start(
-        std::make_unique<fuzz::ScriptedServer>(reply, reply.size()));
+        std::make_unique<test_support::ScriptedServer>(reply, reply.size()));
     if (!connection.ok()) return err(grpc::Status::make(grpc::Code::Unavailable, "no preface"));
     grpc::CallHead head{"http", "127.0.0.1:1", "/keldra.user.v1.User/Noop", "test", {}};
     return grpc::unary_call(**connection, head, "");

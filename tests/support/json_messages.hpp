@@ -3,7 +3,7 @@
 #include <array>
 #include <string_view>
 
-namespace keldra::fuzz {
+namespace keldra::test_support {
 
 inline bool is_json_message(std::string_view message) {
     static constexpr std::array<std::string_view, 20> fixed = {
@@ -34,4 +34,4 @@ inline bool is_json_message(std::string_view message) {
     return message.starts_with("invalid type: ") && message.ends_with(", expected a map");
 }
 
-}  // namespace keldra::fuzz
+}  // namespace keldra::test_support

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-namespace keldra::fuzz {
+namespace keldra::test_support {
 
 inline bool strictly_equal(const nlohmann::json& a, const nlohmann::json& b) {
     if (a.type() != b.type()) return false;
@@ -31,4 +31,4 @@ inline bool strictly_equal(const nlohmann::json& a, const nlohmann::json& b) {
     return a == b;
 }
 
-}  // namespace keldra::fuzz
+}  // namespace keldra::test_support

@@ -8,8 +8,8 @@ namespace google::protobuf {
 class Descriptor;
 }
 
-namespace keldra::fuzz {
+namespace keldra::test_support {
 
 bool is_decode_message(const google::protobuf::Descriptor& response, std::string_view message);
 
-}  // namespace keldra::fuzz
+}  // namespace keldra::test_support

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace keldra::fuzz {
+namespace keldra::test_support {
 namespace {
 
 using google::protobuf::Descriptor;
@@ -104,4 +104,4 @@ bool is_decode_message(const Descriptor& response, std::string_view message) {
     return !needs_path || !path.empty();
 }
 
-}  // namespace keldra::fuzz
+}  // namespace keldra::test_support

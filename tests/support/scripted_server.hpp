@@ -12,7 +12,7 @@
 
 #include "net/byte_stream.hpp"
 
-namespace keldra::fuzz {
+namespace keldra::test_support {
 
 class ScriptedServer final : public net::ByteStream {
 public:
@@ -56,4 +56,4 @@ private:
     bool pause_ = false;
 };
 
-}  // namespace keldra::fuzz
+}  // namespace keldra::test_support
