@@ -8,15 +8,11 @@
 #include "cmd/command_line.hpp"
 #include "cmd/run_command.hpp"
 #include "config/config.hpp"
+#include "os/std_streams.hpp"
 
 namespace {
 
 using namespace keldra;
-
-void write_all(std::FILE* stream, const std::string& text) {
-    std::fwrite(text.data(), 1, text.size(), stream);
-    std::fflush(stream);
-}
 
 // Memory runs out early on a small device, and a file or a request that does not fit must end
 // the command like any other failure instead of aborting the process. The configuration file is
@@ -41,7 +37,11 @@ int main(int argc, char** argv) {
     auto parsed = parse_command_line(args);
     if (!parsed.ok()) {
         const ParseExit& exit = parsed.error();
-        write_all(exit.stream == ParseExit::Stream::Stdout ? stdout : stderr, exit.text);
+        if (exit.stream == ParseExit::Stream::Stdout) {
+            (void)os::write_stdout(exit.text);
+        } else {
+            os::write_stderr(exit.text);
+        }
         return exit.status;
     }
 
@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     if (!result.ok()) {
         // A failed write of the report changes nothing: the status is still 1.
-        write_all(stderr, result.error().final_report());
+        os::write_stderr(result.error().final_report());
         return 1;
     }
     return 0;

@@ -1,6 +1,7 @@
 #include "apiclient/channel.hpp"
 
 #include "grpc/unary_call.hpp"
+#include "keldra/version.hpp"
 #include "log/log.hpp"
 #include "net/tcp_connect.hpp"
 #include "net/tls_connect.hpp"
@@ -10,7 +11,6 @@ namespace keldra::apiclient {
 namespace {
 
 constexpr std::string_view kLogTarget = "keldra::apiclient::channel";
-constexpr std::string_view kUserAgent = "keldra-cli/1.5.0";
 
 // The roots are read before any connection: a bad bundle fails whatever the server.
 Result<std::optional<net::TrustedRoots>, TransportError> roots_for(const Endpoint& endpoint) {
@@ -47,8 +47,8 @@ bool Channel::ready() { return connection_->accepts_streams(); }
 
 Result<std::string, grpc::Status> Channel::unary(std::string path, grpc::Metadata metadata,
                                                  std::string_view message) {
-    grpc::CallHead head{endpoint_.secure ? "https" : "http", endpoint_.authority,
-                        std::move(path), std::string(kUserAgent), std::move(metadata)};
+    grpc::CallHead head{endpoint_.secure ? "https" : "http", endpoint_.authority, std::move(path),
+                        "keldra-cli/" + std::string(kVersion), std::move(metadata)};
     return grpc::unary_call(*connection_, head, message);
 }
 

@@ -7,6 +7,7 @@
 #include "cli/help_text.hpp"
 #include "cli/similarity.hpp"
 #include "cli/usage_error.hpp"
+#include "text/utf8.hpp"
 #include "text/utf8_text.hpp"
 
 namespace keldra::cli {
@@ -30,7 +31,7 @@ std::string shown_flag(const Flag& f) {
 // The bytes of the (possibly multi-byte) character at `i`, for messages about short switches.
 std::string_view char_at(std::string_view word, std::size_t i) {
     std::size_t end = i + 1;
-    while (end < word.size() && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) ++end;
+    while (end < word.size() && is_utf8_continuation(word[end])) ++end;
     return word.substr(i, end - i);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "text/utf8.hpp"
 #include "text/utf8_text.hpp"
 
 namespace keldra::cli {
@@ -17,12 +18,9 @@ std::vector<char32_t> code_points(std::string_view text) {
         return out;
     }
     for (std::size_t i = 0; i < text.size();) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        const std::size_t len = b0 < 0x80 ? 1 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
-        char32_t cp = len == 1 ? b0 : b0 & (0x7F >> len);
-        for (std::size_t k = 1; k < len; ++k) cp = (cp << 6) | (text[i + k] & 0x3F);
-        out.push_back(cp);
-        i += len;
+        const Utf8Char c = next_utf8_char(text, i);
+        out.push_back(c.code_point);
+        i += c.length;
     }
     return out;
 }

@@ -1,10 +1,10 @@
 #include <array>
 
-#include "cli/version.hpp"
 #include "cmd/command_line.hpp"
 #include "cmd/import/import_args.hpp"
 #include "cmd/redfish_tool/redfish_tool_args.hpp"
 #include "cmd/shared/subcommand_rows.hpp"
+#include "keldra/version.hpp"
 
 namespace keldra {
 namespace {

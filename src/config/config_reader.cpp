@@ -1,9 +1,9 @@
 #include "config/config_reader.hpp"
 
-#include <yaml.h>
-
 #include <map>
 #include <string>
+
+#include "yaml/event_stream.hpp"
 
 namespace keldra::config {
 namespace {
@@ -24,26 +24,12 @@ const char* const kNullTag = "tag:yaml.org,2002:null";
 
 class EventReader {
   public:
-    explicit EventReader(std::string_view yaml) {
-        ok_ = yaml_parser_initialize(&parser_) != 0;
-        if (ok_) {
-            yaml_parser_set_input_string(
-                &parser_, reinterpret_cast<const unsigned char*>(yaml.data()), yaml.size());
-        }
-    }
-    ~EventReader() {
-        clear_event();
-        if (ok_) yaml_parser_delete(&parser_);
-    }
-    EventReader(const EventReader&) = delete;
-    EventReader& operator=(const EventReader&) = delete;
+    explicit EventReader(std::string_view yaml) : events_(yaml) {}
 
-    // The next event, or null when the input is not valid YAML.
+    // The next event, or null when the input is not valid YAML; valid until the next call.
     const yaml_event_t* next() {
-        clear_event();
-        if (!ok_ || !yaml_parser_parse(&parser_, &event_)) return nullptr;
-        has_event_ = true;
-        return &event_;
+        if (!events_.next(event_).ok()) return nullptr;
+        return &*event_;
     }
 
     bool expect(yaml_event_type_t type) {
@@ -115,15 +101,8 @@ class EventReader {
         if (anchor) anchors_[reinterpret_cast<const char*>(anchor)] = Node{};
     }
 
-    void clear_event() {
-        if (has_event_) yaml_event_delete(&event_);
-        has_event_ = false;
-    }
-
-    yaml_parser_t parser_{};
-    yaml_event_t event_{};
-    bool ok_ = false;
-    bool has_event_ = false;
+    yaml::EventStream events_;
+    yaml::Event event_;
     std::map<std::string, Node> anchors_;
 };
 

@@ -12,6 +12,8 @@
 #include <memory>
 #include <utility>
 
+#include "os/unique_dir.hpp"
+
 namespace keldra::config {
 namespace {
 
@@ -66,10 +68,6 @@ os::UniqueFd unnamed_file(const std::string& dir) {
 #endif
     return os::UniqueFd{};
 }
-
-struct DirCloser {
-    void operator()(DIR* d) const { ::closedir(d); }
-};
 
 }  // namespace
 
@@ -127,7 +125,7 @@ bool is_temp_name(const std::string& entry, const std::string& name) {
 
 void remove_stale_temp_files(const std::string& dir, const std::string& name,
                              std::time_t older_than) {
-    std::unique_ptr<DIR, DirCloser> listing(::opendir(dir.c_str()));
+    os::UniqueDir listing(::opendir(dir.c_str()));
     if (!listing) return;
     const int dir_fd = ::dirfd(listing.get());
     while (const dirent* entry = ::readdir(listing.get())) {

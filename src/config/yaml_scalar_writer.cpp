@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "text/utf8.hpp"
 #include "text/utf8_text.hpp"
 
 namespace keldra::config {
@@ -14,14 +15,9 @@ namespace {
 std::vector<char32_t> decode(std::string_view text) {
     std::vector<char32_t> out;
     for (std::size_t i = 0; i < text.size();) {
-        const auto b0 = static_cast<unsigned char>(text[i]);
-        const std::size_t len = b0 < 0x80 ? 1 : b0 < 0xE0 ? 2 : b0 < 0xF0 ? 3 : 4;
-        char32_t cp = len == 1 ? b0 : b0 & (0x7F >> len);
-        for (std::size_t k = 1; k < len && i + k < text.size(); ++k) {
-            cp = (cp << 6) | (text[i + k] & 0x3F);
-        }
-        out.push_back(cp);
-        i += len;
+        const Utf8Char c = next_utf8_char(text, i);
+        out.push_back(c.code_point);
+        i += c.length;
     }
     return out;
 }
@@ -149,17 +145,17 @@ std::string escaped(char32_t c) {
     return buf;
 }
 
-std::string double_quoted(std::string_view text, const std::vector<char32_t>& cps) {
+std::string double_quoted(std::string_view text) {
     std::string out = "\"";
-    std::size_t i = 0;
-    for (char32_t c : cps) {
-        const std::size_t len = c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-        if (c == '"' || c == '\\' || c == '\t' || is_break(c) || !is_printable(c)) {
-            out += escaped(c);
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Char c = next_utf8_char(text, i);
+        const char32_t cp = c.code_point;
+        if (cp == '"' || cp == '\\' || cp == '\t' || is_break(cp) || !is_printable(cp)) {
+            out += escaped(cp);
         } else {
-            out += text.substr(i, len);
+            out += text.substr(i, c.length);
         }
-        i += len;
+        i += c.length;
     }
     return out + "\"";
 }
@@ -172,7 +168,7 @@ std::string yaml_scalar(std::string_view text) {
     if (plain_ok(text, cps)) return std::string(text);
     if (literal_ok(text, cps)) return literal(text);
     if (single_line_printable(cps)) return single_quoted(text);
-    return double_quoted(text, cps);
+    return double_quoted(text);
 }
 
 Result<std::string> config_yaml(const Config& config) {

@@ -124,28 +124,7 @@ class Checker {
         return ok();
     }
 
-    Checked skip(Key key, int budget) {
-        if (budget == 0) return decode_error("recursion limit reached");
-        switch (key.wire_type) {
-            case WireType::StartGroup:
-                return skip_group(key.number, budget - 1);
-            case WireType::EndGroup:
-                return decode_error("unexpected end group tag");
-            default:
-                return scalar(key.wire_type);
-        }
-    }
-
-    Checked skip_group(std::uint32_t number, int budget) {
-        for (;;) {
-            KELDRA_TRY(const Key key, cursor_.key());
-            if (key.wire_type == WireType::EndGroup) {
-                if (key.number != number) return decode_error("unexpected end group tag");
-                return ok();
-            }
-            KELDRA_TRY_VOID(skip(key, budget));
-        }
-    }
+    Checked skip(Key key, int budget) { return cursor_.skip(key, budget); }
 
     template <class T>
     static Checked discard(const Decoded<T>& read) {

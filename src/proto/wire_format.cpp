@@ -1,6 +1,15 @@
 #include "proto/wire_format.hpp"
 
 namespace keldra::proto {
+namespace {
+
+template <class T>
+Decoded<Unit> discard(const Decoded<T>& read) {
+    if (!read.ok()) return err(read.error());
+    return ok();
+}
+
+}  // namespace
 
 std::string_view wire_type_name(WireType type) {
     switch (type) {
@@ -60,6 +69,36 @@ Decoded<std::string_view> WireCursor::take(std::uint64_t n) {
 Decoded<std::string_view> WireCursor::length_delimited() {
     KELDRA_TRY(const std::uint64_t length, varint());
     return take(length);
+}
+
+Decoded<Unit> WireCursor::skip(Key key, int budget) {
+    if (budget == 0) return decode_error("recursion limit reached");
+    switch (key.wire_type) {
+        case WireType::Varint:
+            return discard(varint());
+        case WireType::SixtyFourBit:
+            return discard(take(8));
+        case WireType::ThirtyTwoBit:
+            return discard(take(4));
+        case WireType::LengthDelimited:
+            return discard(length_delimited());
+        case WireType::StartGroup:
+            return skip_group(key.number, budget - 1);
+        case WireType::EndGroup:
+            break;
+    }
+    return decode_error("unexpected end group tag");
+}
+
+Decoded<Unit> WireCursor::skip_group(std::uint32_t number, int budget) {
+    for (;;) {
+        KELDRA_TRY(const Key key, this->key());
+        if (key.wire_type == WireType::EndGroup) {
+            if (key.number != number) return decode_error("unexpected end group tag");
+            return ok();
+        }
+        KELDRA_TRY_VOID(skip(key, budget));
+    }
 }
 
 }  // namespace keldra::proto

@@ -61,8 +61,13 @@ class WireCursor {
     Decoded<std::string_view> take(std::uint64_t n);
     // A length varint and that many bytes.
     Decoded<std::string_view> length_delimited();
+    // Passes over the value of a field whose key has just been read, a group to its end-group
+    // key. `budget` counts the nesting levels still allowed; a skip needs at least one.
+    Decoded<Unit> skip(Key key, int budget);
 
   private:
+    Decoded<Unit> skip_group(std::uint32_t number, int budget);
+
     std::string_view bytes_;
     std::size_t pos_ = 0;
 };

@@ -26,7 +26,8 @@ class Event {
     yaml_event_t event_{};
 };
 
-// The events of UTF-8 text, in order.
+// The events of the text, in order. libyaml also takes UTF-16 with a byte-order mark, but the
+// places it gives for undecodable bytes are counted as in UTF-8.
 class EventStream {
   public:
     explicit EventStream(std::string_view utf8);

@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
+#include "text/utf8.hpp"
+
 namespace keldra::yaml {
 namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-
-bool is_continuation_byte(char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
-}
 
 }  // namespace
 
@@ -22,7 +20,7 @@ TextPosition position_at(std::string_view utf8, std::size_t offset) {
         if (c == '\n' || (c == '\r' && (i + 1 >= utf8.size() || utf8[i + 1] != '\n'))) {
             ++pos.line;
             pos.column = 1;
-        } else if (c != '\r' && !is_continuation_byte(c)) {
+        } else if (c != '\r' && !is_utf8_continuation(c)) {
             ++pos.column;
         }
     }

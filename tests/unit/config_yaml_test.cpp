@@ -69,6 +69,21 @@ TEST(ConfigYaml, FileForms) {
     EXPECT_FALSE(config_yaml(Config{"\xFF", std::nullopt}).ok());
 }
 
+// Multi-byte characters are kept as they are, next to the escapes of the ones a scalar cannot
+// hold; the stored file depends on the exact form.
+TEST(ConfigYaml, ScalarFormsWithMultiByteText) {
+    const std::pair<std::string, std::string> table[] = {
+        {"gr\xC3\xBC\xC3\x9F", "gr\xC3\xBC\xC3\x9F"},
+        {"\xC3\xA9\x01\xE2\x82\xAC", "\"\xC3\xA9\\x01\xE2\x82\xAC\""},
+        {"\xF0\x9F\x98\x80\tx\xE2\x80\xA8\xC3\xA9", "\"\xF0\x9F\x98\x80\\tx\\L\xC3\xA9\""},
+        {"nel\xC2\x85\xC2\xA0", "\"nel\\N\xC2\xA0\""},
+        {"bom\xEF\xBB\xBF\xEF\xBF\xBD", "\"bom\\uFEFF\xEF\xBF\xBD\""},
+        {"\xC2\x9F\xE2\x82\xAC\n", "\"\\x9F\xE2\x82\xAC\\n\""},
+        {"\xE2\x82\xAC\n\xC3\xA9", "|-\n  \xE2\x82\xAC\n  \xC3\xA9"},
+    };
+    for (const auto& [text, form] : table) EXPECT_EQ(yaml_scalar(text), form) << text;
+}
+
 struct ReadCase {
     const char* yaml;
     std::optional<Config> expected;

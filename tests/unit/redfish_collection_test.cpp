@@ -131,10 +131,15 @@ TEST(Collection, LargeCollectionIsWrittenInPiecesThatMakeOneDocument) {
 }
 
 TEST(MemberSummaries, ReadLikeAFullDecode) {
-    // Record 1: id given twice (the last counts), an undeclared field 5 and a group to skip;
-    // record 2: only an asset tag.
-    const std::string record1 =
-        std::string("\x0a\x01x\x2a\x03zzz\x0a\x02id", 12) + std::string("\x33\x08\x01\x34", 4);
+    // Record 1: id given twice (the last counts), an undeclared field 5, a group and undeclared
+    // fixed-size fields 1000 and 1001 to skip; record 2: only an asset tag.
+    const std::string record1 = std::string("\x0a\x01x\x2a\x03zzz\x0a\x02id", 12) +
+                                std::string("\x33\x08\x01\x34", 4) +
+                                std::string(
+                                    "\xc1\x3e"
+                                    "12345678\xcd\x3e"
+                                    "abcd",
+                                    16);
     const std::string record2 = std::string("\x5a\x02t2", 4);
     const std::string bytes = proto::testing::length_field("\x0a", record1) +
                               proto::testing::length_field("\x0a", record2);

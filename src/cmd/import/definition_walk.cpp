@@ -7,13 +7,10 @@
 #include <memory>
 #include <utility>
 
+#include "os/unique_dir.hpp"
+
 namespace keldra::importer {
 namespace {
-
-struct DirCloser {
-    void operator()(DIR* dir) const { closedir(dir); }
-};
-using DirHandle = std::unique_ptr<DIR, DirCloser>;
 
 bool ends_with(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
@@ -89,7 +86,7 @@ std::optional<WalkError> DefinitionWalk::start() {
 std::optional<WalkError> DefinitionWalk::list_top() {
     Frame& frame = stack_.back();
     frame.listed = true;
-    DirHandle dir(opendir(frame.path.c_str()));
+    os::UniqueDir dir(opendir(frame.path.c_str()));
     if (!dir) return WalkError{frame.path, errno};
     struct stat st {};
     if (fstat(dirfd(dir.get()), &st) != 0) return WalkError{frame.path, errno};

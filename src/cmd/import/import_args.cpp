@@ -1,7 +1,7 @@
 #include "cmd/import/import_args.hpp"
 
-#include "cli/version.hpp"
 #include "cmd/import/import_kinds.hpp"
+#include "keldra/version.hpp"
 
 namespace keldra {
 

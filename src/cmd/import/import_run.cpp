@@ -8,7 +8,7 @@
 #include "apiclient/user_service_client.hpp"
 #include "cmd/import/change_report.hpp"
 #include "cmd/import/import_paths.hpp"
-#include "cmd/import/stderr_text.hpp"
+#include "os/std_streams.hpp"
 #include "text/utf8_text.hpp"
 
 namespace keldra::importer {
@@ -40,16 +40,16 @@ Outcome run_import_kind(const std::string& path, bool dry_run, const apiclient::
         files.push_back(std::move(shown));
     }
     if (files.empty()) {
-        write_stderr("No json or yaml files found\n");
+        os::write_stderr("No json or yaml files found\n");
         return ok();
     }
-    write_stderr(found_files_lines(files));
+    os::write_stderr(found_files_lines(files));
 
     KELDRA_TRY(auto client, apiclient::new_user_service_client(settings));
-    write_stderr("Uploading import request...\n");
+    os::write_stderr("Uploading import request...\n");
     KELDRA_TRY(ImportResponse response, proto::import(client, request));
-    write_stderr("Import complete\n");
-    write_stderr(dry_run_line(response.dry_run()) + kind.report(response));
+    os::write_stderr("Import complete\n");
+    os::write_stderr(dry_run_line(response.dry_run()) + kind.report(response));
     return ok();
 }
 

@@ -7,8 +7,8 @@
 #include "cmd/import/read_file.hpp"
 #include "cmd/import/readers/definition_readers.hpp"
 #include "cmd/import/response_report.hpp"
-#include "cmd/import/stderr_text.hpp"
 #include "markdown/markdown.hpp"
+#include "os/std_streams.hpp"
 #include "text/utf8_text.hpp"
 
 namespace keldra::importer {
@@ -74,7 +74,7 @@ Result<std::vector<Plan>> read_plans(const std::string& plans_dir, const Service
         KELDRA_TRY(Plan plan, read_definition(entry->path, shown_path(entry->path, root), parse));
         plans.push_back(std::move(plan));
     }
-    if (plans.empty()) write_stderr("No json or yaml files found\n");
+    if (plans.empty()) os::write_stderr("No json or yaml files found\n");
     return plans;
 }
 

@@ -1,11 +1,11 @@
 #include "cmd/login/run_login.hpp"
 
-#include <cstdio>
 #include <string>
 
 #include "apiclient/user_calls.hpp"
 #include "apiclient/user_service_client.hpp"
 #include "config/config.hpp"
+#include "os/std_streams.hpp"
 
 namespace keldra {
 
@@ -18,8 +18,7 @@ Outcome run_login(const apiclient::Settings& settings) {
     KELDRA_TRY(std::string url, apiclient::get_api_url(settings));
     config.api_url = std::move(url);
     KELDRA_TRY(std::string path, config::save(config));
-    const std::string line = "API Key written to " + path + "\n";
-    std::fwrite(line.data(), 1, line.size(), stderr);
+    os::write_stderr("API Key written to " + path + "\n");
     return ok();
 }
 

@@ -1,9 +1,9 @@
 #include "cmd/logout/run_logout.hpp"
 
-#include <cstdio>
 #include <string>
 
 #include "config/config.hpp"
+#include "os/std_streams.hpp"
 
 namespace keldra {
 
@@ -11,12 +11,11 @@ Outcome run_logout() {
     KELDRA_TRY(config::Config stored, config::load());
     if (stored.api_key.empty()) {
         // Nothing to clear: the file, and any URL in it, stays as it is.
-        std::fputs("You are already logged out\n", stderr);
+        os::write_stderr("You are already logged out\n");
         return ok();
     }
     KELDRA_TRY(std::string path, config::save(config::Config{}));
-    const std::string line = "API Key removed from " + path + "\n";
-    std::fputs(line.c_str(), stderr);
+    os::write_stderr("API Key removed from " + path + "\n");
     return ok();
 }
 

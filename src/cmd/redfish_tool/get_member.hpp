@@ -6,9 +6,9 @@
 
 #include "apiclient/settings.hpp"
 #include "cmd/redfish_tool/member_filter.hpp"
-#include "cmd/redfish_tool/output.hpp"
 #include "cmd/redfish_tool/service_call.hpp"
 #include "json/json_printer.hpp"
+#include "os/std_streams.hpp"
 
 namespace keldra::redfish {
 
@@ -33,7 +33,7 @@ Outcome get_member(std::optional<std::string> id, std::optional<std::string> mat
     auto& records = Kind::records(reply);
     if (records.empty()) return err(fault_error(RedfishFault::NoMatch));
     KELDRA_TRY(nlohmann::json document, Kind::document(std::move(*records.Mutable(0))));
-    return write_stdout(resource_text<Kind>(document));
+    return os::write_stdout(resource_text<Kind>(document));
 }
 
 }  // namespace keldra::redfish

@@ -6,8 +6,8 @@
 #include "apiclient/settings.hpp"
 #include "cmd/redfish_tool/collection_document.hpp"
 #include "cmd/redfish_tool/member_summaries.hpp"
-#include "cmd/redfish_tool/output.hpp"
 #include "cmd/redfish_tool/service_call.hpp"
+#include "os/std_streams.hpp"
 #include "proto/codec.hpp"
 
 namespace keldra::redfish {
@@ -32,7 +32,7 @@ Outcome list_members(const apiclient::Settings& settings) {
                    KELDRA_TRY_VOID(check_find_reply(Kind::summary_layout(), *bytes));
                    return bytes;
                }));
-    CollectionWriter writer(Kind::collection, write_stdout);
+    CollectionWriter writer(Kind::collection, os::write_stdout);
     KELDRA_TRY_VOID(for_each_member(Kind::summary_layout(), reply,
                                     [&](const MemberSummary& m) { return writer.add(m); }));
     return writer.finish();

@@ -1,38 +1,30 @@
 #include "cmd/redfish_tool/member_summaries.hpp"
 
-#include <google/protobuf/io/coded_stream.h>
-#include <google/protobuf/wire_format_lite.h>
-
-#include <cstdint>
-
 #include "proto/wire_check.hpp"
+#include "proto/wire_format.hpp"
 
 namespace keldra::redfish {
 namespace {
-
-using google::protobuf::internal::WireFormatLite;
-using google::protobuf::io::CodedInputStream;
 
 // Walks the fields of one record body, handing each length-delimited field to
 // `take(number, value)` and skipping the rest. False when the body does not read.
 template <class Take>
 bool for_each_delimited(std::string_view body, Take&& take) {
-    CodedInputStream in(reinterpret_cast<const std::uint8_t*>(body.data()),
-                        static_cast<int>(body.size()));
-    while (const std::uint32_t tag = in.ReadTag()) {
-        if (WireFormatLite::GetTagWireType(tag) != WireFormatLite::WIRETYPE_LENGTH_DELIMITED) {
-            if (!WireFormatLite::SkipField(&in, tag)) return false;
+    proto::WireCursor in(body);
+    while (!in.at_end()) {
+        const auto key = in.key();
+        if (!key.ok()) return false;
+        if (key->wire_type != proto::WireType::LengthDelimited) {
+            if (!in.skip(*key, proto::kRecursionLimit).ok()) return false;
             continue;
         }
-        std::uint32_t length = 0;
-        if (!in.ReadVarint32(&length)) return false;
-        const auto start = static_cast<std::size_t>(in.CurrentPosition());
-        if (length > body.size() - start || !in.Skip(static_cast<int>(length))) return false;
-        if (!take(WireFormatLite::GetTagFieldNumber(tag), body.substr(start, length))) {
+        const auto value = in.length_delimited();
+        if (!value.ok()) return false;
+        if (!take(static_cast<int>(key->number), *value)) {
             return true;  // the taker has stopped the walk
         }
     }
-    return in.ConsumedEntireMessage();
+    return true;
 }
 
 }  // namespace

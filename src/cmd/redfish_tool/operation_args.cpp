@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "cli/version.hpp"
+#include "keldra/version.hpp"
 
 namespace keldra {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <array>
 
-#include "cli/version.hpp"
 #include "cmd/redfish_tool/chassis/chassis_args.hpp"
 #include "cmd/redfish_tool/systems/systems_args.hpp"
 #include "cmd/shared/subcommand_rows.hpp"
+#include "keldra/version.hpp"
 
 namespace keldra {
 namespace {

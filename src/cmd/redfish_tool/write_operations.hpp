@@ -4,9 +4,9 @@
 #include <string>
 
 #include "apiclient/settings.hpp"
-#include "cmd/redfish_tool/output.hpp"
 #include "cmd/redfish_tool/redfish_fault.hpp"
 #include "cmd/redfish_tool/service_call.hpp"
+#include "os/std_streams.hpp"
 
 namespace keldra::redfish {
 
@@ -23,7 +23,7 @@ Outcome set_member_asset_tag(std::optional<std::string> id, std::string asset_ta
     request.set_asset_tag(std::move(asset_tag));
     KELDRA_TRY_VOID(call_service<typename Kind::SetAssetTagResponse>(
         settings, [&](auto& client) { return Kind::set_asset_tag(client, request); }));
-    write_stderr("Asset tag has been set\n");
+    os::write_stderr("Asset tag has been set\n");
     return ok();
 }
 

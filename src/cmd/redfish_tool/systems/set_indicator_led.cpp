@@ -1,6 +1,7 @@
 #include "apiclient/user_calls.hpp"
 #include "cmd/redfish_tool/systems/systems_operations.hpp"
 #include "cmd/redfish_tool/write_operations.hpp"
+#include "os/std_streams.hpp"
 #include "proto/enum_names.hpp"
 
 namespace keldra::redfish {
@@ -15,7 +16,7 @@ Outcome set_system_indicator_led(std::optional<std::string> id, std::string stat
     KELDRA_TRY_VOID(call_service<user::v1::RedfishSetSystemIndicatorLEDResponse>(
         settings,
         [&](auto& client) { return proto::redfish_set_system_indicator_led(client, request); }));
-    write_stderr("Indicator LED has been set to " + state + "\n");
+    os::write_stderr("Indicator LED has been set to " + state + "\n");
     return ok();
 }
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "cli/version.hpp"
 #include "cmd/redfish_tool/operation_args.hpp"
 #include "cmd/shared/subcommand_rows.hpp"
+#include "keldra/version.hpp"
 
 namespace keldra {
 namespace {

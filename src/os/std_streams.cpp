@@ -1,9 +1,9 @@
-#include "cmd/redfish_tool/output.hpp"
+#include "os/std_streams.hpp"
 
 #include <cerrno>
 #include <cstdio>
 
-namespace keldra::redfish {
+namespace keldra::os {
 namespace {
 
 bool write_all(std::FILE* stream, std::string_view text) {
@@ -20,7 +20,7 @@ Outcome write_stdout(std::string_view text) {
 }
 
 void write_stderr(std::string_view text) {
-    write_all(stderr, text);
+    (void)write_all(stderr, text);
 }
 
-}  // namespace keldra::redfish
+}  // namespace keldra::os
