@@ -77,8 +77,11 @@ std::string varied_document() {
 
 std::string many_keys(int count) {
     std::string yaml = "id: x\n";
-    for (int i = 0; i < count; ++i)
-        yaml += "k" + std::to_string(i) + ": [" + std::to_string(i) + "]\n";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely on "literal" + std::string&&.
+    for (int i = 0; i < count; ++i) {
+        const std::string n = std::to_string(i);
+        yaml.append("k").append(n).append(": [").append(n).append("]\n");
+    }
     return yaml;
 }
 

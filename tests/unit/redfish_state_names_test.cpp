@@ -141,7 +141,9 @@ TEST_P(StateNames, LookupTakesExactFullNamesOnly) {
     for (const auto& word : kind.words) {
         EXPECT_EQ(kind.lookup(word), std::nullopt) << word;
         EXPECT_EQ(kind.lookup(std::string(kind.prefix) + word + " "), std::nullopt) << word;
-        EXPECT_EQ(kind.lookup(" " + std::string(kind.prefix) + word), std::nullopt) << word;
+        // Built by appending: GCC 12 at -O3 warns falsely on "literal" + std::string&&.
+        EXPECT_EQ(kind.lookup(std::string(" ").append(kind.prefix).append(word)), std::nullopt)
+            << word;
         std::string lower_prefix(kind.prefix);
         for (auto& c : lower_prefix) c = static_cast<char>(std::tolower(c));
         EXPECT_EQ(kind.lookup(lower_prefix + word), std::nullopt) << word;
