@@ -36,8 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // FUZZ_VERBOSE=1 shows how each input ended, when replaying reproducers or seeds.
     if (std::getenv("FUZZ_VERBOSE")) {
         std::fprintf(stderr, "outcome: %s\n",
-                     outcome.ok() ? ("message of " + std::to_string(outcome->size()) + " bytes").c_str()
-                                  : outcome.error().diagnostic().c_str());
+                     outcome.ok()
+                         ? ("message of " + std::to_string(outcome->size()) + " bytes").c_str()
+                         : outcome.error().diagnostic().c_str());
     }
     if (outcome.ok()) {
         FUZZ_CHECK(outcome->size() <= keldra::grpc::kReceiveLimit);

@@ -9,7 +9,9 @@ namespace keldra::apiclient {
 namespace {
 
 // Tab and visible bytes, and every byte from 128 up (so any UTF-8 text passes).
-bool allowed_in_header(unsigned char c) { return c == '\t' || (c >= 32 && c != 127); }
+bool allowed_in_header(unsigned char c) {
+    return c == '\t' || (c >= 32 && c != 127);
+}
 
 }  // namespace
 

@@ -43,7 +43,9 @@ Result<std::unique_ptr<grpc::Http2Connection>, TransportError> connect(const End
 Channel::Channel(Endpoint endpoint, std::unique_ptr<grpc::Http2Connection> connection)
     : endpoint_(std::move(endpoint)), connection_(std::move(connection)) {}
 
-bool Channel::ready() { return connection_->accepts_streams(); }
+bool Channel::ready() {
+    return connection_->accepts_streams();
+}
 
 Result<std::string, grpc::Status> Channel::unary(std::string path, grpc::Metadata metadata,
                                                  std::string_view message) {

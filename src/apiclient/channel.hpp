@@ -13,7 +13,7 @@
 namespace keldra::apiclient {
 
 class Channel {
-public:
+  public:
     Channel(Endpoint endpoint, std::unique_ptr<grpc::Http2Connection> connection);
 
     // False when the connection has gone since it was made, so no call can be sent.
@@ -23,7 +23,7 @@ public:
     Result<std::string, grpc::Status> unary(std::string path, grpc::Metadata metadata,
                                             std::string_view message);
 
-private:
+  private:
     Endpoint endpoint_;
     std::unique_ptr<grpc::Http2Connection> connection_;
 };

@@ -14,22 +14,43 @@ constexpr int kMaxColons = 8;
 InvalidUriError fault(const char* kind, const char* description) {
     return InvalidUriError{kind, description};
 }
-InvalidUriError invalid_char() { return fault("InvalidUriChar", "invalid uri character"); }
-InvalidUriError invalid_authority() { return fault("InvalidAuthority", "invalid authority"); }
-InvalidUriError invalid_format() { return fault("InvalidFormat", "invalid format"); }
+InvalidUriError invalid_char() {
+    return fault("InvalidUriChar", "invalid uri character");
+}
+InvalidUriError invalid_authority() {
+    return fault("InvalidAuthority", "invalid authority");
+}
+InvalidUriError invalid_format() {
+    return fault("InvalidFormat", "invalid format");
+}
 
 bool ascii_alnum(unsigned char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-bool scheme_char(unsigned char c) { return ascii_alnum(c) || c == '+' || c == '-' || c == '.'; }
+bool scheme_char(unsigned char c) {
+    return ascii_alnum(c) || c == '+' || c == '-' || c == '.';
+}
 
 // Characters that may stand in an authority unescaped (besides the delimiters handled apart).
 bool authority_char(unsigned char c) {
     if (ascii_alnum(c)) return true;
     switch (c) {
-        case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+':
-        case ',': case '-': case '.': case ';': case '=': case '_': case '~':
+        case '!':
+        case '$':
+        case '&':
+        case '\'':
+        case '(':
+        case ')':
+        case '*':
+        case '+':
+        case ',':
+        case '-':
+        case '.':
+        case ';':
+        case '=':
+        case '_':
+        case '~':
             return true;
         default:
             return false;
@@ -153,7 +174,9 @@ Result<std::string, InvalidUriError> parse_path(std::string_view s) {
 
 }  // namespace
 
-bool Uri::is_https() const { return scheme && equals_ignore_case(*scheme, "https"); }
+bool Uri::is_https() const {
+    return scheme && equals_ignore_case(*scheme, "https");
+}
 
 Result<Uri, InvalidUriError> parse_uri(std::string_view text) {
     if (text.empty()) return err(fault("Empty", "empty string"));

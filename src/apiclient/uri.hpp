@@ -15,7 +15,7 @@ struct Uri {
     std::string authority;              // host[:port] without user information
     std::string host;                   // without brackets for IPv6 literals
     std::optional<std::uint16_t> port;
-    std::string path_and_query;         // may be empty
+    std::string path_and_query;  // may be empty
 
     // The scheme is https in any letter case.
     bool is_https() const;

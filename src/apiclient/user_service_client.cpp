@@ -20,9 +20,8 @@ UserServiceClient& UserServiceClient::operator=(UserServiceClient&&) noexcept = 
 
 CallResult UserServiceClient::call(std::string_view method, std::string_view request_bytes) {
     if (!channel_->ready()) {
-        return err(grpc::Status::make(grpc::Code::Unknown,
-                                      "Service was not ready: " +
-                                          AnyError(TransportError{}).display()));
+        return err(grpc::Status::make(
+            grpc::Code::Unknown, "Service was not ready: " + AnyError(TransportError{}).display()));
     }
     grpc::Metadata metadata;
     KELDRA_TRY_VOID(auth_interceptor(settings_, metadata));

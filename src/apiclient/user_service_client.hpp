@@ -16,7 +16,7 @@ class Channel;  // one connected HTTP/2 connection (src/apiclient/channel.hpp)
 using CallResult = Result<std::string, grpc::Status>;
 
 class UserServiceClient {
-public:
+  public:
     UserServiceClient(std::unique_ptr<Channel> channel, Settings settings);
     ~UserServiceClient();
     UserServiceClient(UserServiceClient&&) noexcept;
@@ -26,7 +26,7 @@ public:
     // encoded request, returns the response message bytes or the status that ended the call.
     CallResult call(std::string_view method, std::string_view request_bytes);
 
-private:
+  private:
     std::unique_ptr<Channel> channel_;
     Settings settings_;
 };

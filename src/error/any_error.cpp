@@ -40,9 +40,7 @@ struct Diagnostic {
     std::string operator()(const TransportError& e) const {
         return "Error { kind: Transport, source: Some(" + transport_error_text(e) + ") }";
     }
-    std::string operator()(const InvalidUriError& e) const {
-        return "InvalidUri(" + e.kind + ")";
-    }
+    std::string operator()(const InvalidUriError& e) const { return "InvalidUri(" + e.kind + ")"; }
     std::string operator()(const YamlError& e) const {
         std::string out = "Error(" + debug_quote(e.message);
         if (e.line && e.column) {
@@ -64,10 +62,16 @@ struct Diagnostic {
 
 }  // namespace
 
-AnyError AnyError::last_os_error() { return OsError{errno}; }
+AnyError AnyError::last_os_error() {
+    return OsError{errno};
+}
 
-std::string AnyError::display() const { return std::visit(Display{}, value_); }
-std::string AnyError::diagnostic() const { return std::visit(Diagnostic{}, value_); }
+std::string AnyError::display() const {
+    return std::visit(Display{}, value_);
+}
+std::string AnyError::diagnostic() const {
+    return std::visit(Diagnostic{}, value_);
+}
 
 std::string AnyError::final_report() const {
     if (const auto* verbatim = get<VerbatimError>()) return verbatim->line;
@@ -76,44 +80,81 @@ std::string AnyError::final_report() const {
 
 const char* os_error_kind(int code) {
     switch (code) {
-        case ENOENT: return "NotFound";
+        case ENOENT:
+            return "NotFound";
         case EACCES:
-        case EPERM: return "PermissionDenied";
-        case ECONNREFUSED: return "ConnectionRefused";
-        case ECONNRESET: return "ConnectionReset";
-        case EHOSTUNREACH: return "HostUnreachable";
-        case ENETUNREACH: return "NetworkUnreachable";
-        case ECONNABORTED: return "ConnectionAborted";
-        case ENOTCONN: return "NotConnected";
-        case EADDRINUSE: return "AddrInUse";
-        case EADDRNOTAVAIL: return "AddrNotAvailable";
-        case ENETDOWN: return "NetworkDown";
-        case EPIPE: return "BrokenPipe";
-        case EEXIST: return "AlreadyExists";
-        case EAGAIN: return "WouldBlock";
-        case ENOTDIR: return "NotADirectory";
-        case EISDIR: return "IsADirectory";
-        case ENOTEMPTY: return "DirectoryNotEmpty";
-        case EROFS: return "ReadOnlyFilesystem";
-        case ELOOP: return "FilesystemLoop";
-        case ESTALE: return "StaleNetworkFileHandle";
-        case EINVAL: return "InvalidInput";
-        case ETIMEDOUT: return "TimedOut";
-        case ENOSPC: return "StorageFull";
-        case ESPIPE: return "NotSeekable";
-        case EDQUOT: return "FilesystemQuotaExceeded";
-        case EFBIG: return "FileTooLarge";
-        case EBUSY: return "ResourceBusy";
-        case ETXTBSY: return "ExecutableFileBusy";
-        case EDEADLK: return "Deadlock";
-        case EXDEV: return "CrossesDevices";
-        case EMLINK: return "TooManyLinks";
-        case ENAMETOOLONG: return "InvalidFilename";
-        case E2BIG: return "ArgumentListTooLong";
-        case EINTR: return "Interrupted";
-        case ENOSYS: return "Unsupported";
-        case ENOMEM: return "OutOfMemory";
-        default: return "Uncategorized";
+        case EPERM:
+            return "PermissionDenied";
+        case ECONNREFUSED:
+            return "ConnectionRefused";
+        case ECONNRESET:
+            return "ConnectionReset";
+        case EHOSTUNREACH:
+            return "HostUnreachable";
+        case ENETUNREACH:
+            return "NetworkUnreachable";
+        case ECONNABORTED:
+            return "ConnectionAborted";
+        case ENOTCONN:
+            return "NotConnected";
+        case EADDRINUSE:
+            return "AddrInUse";
+        case EADDRNOTAVAIL:
+            return "AddrNotAvailable";
+        case ENETDOWN:
+            return "NetworkDown";
+        case EPIPE:
+            return "BrokenPipe";
+        case EEXIST:
+            return "AlreadyExists";
+        case EAGAIN:
+            return "WouldBlock";
+        case ENOTDIR:
+            return "NotADirectory";
+        case EISDIR:
+            return "IsADirectory";
+        case ENOTEMPTY:
+            return "DirectoryNotEmpty";
+        case EROFS:
+            return "ReadOnlyFilesystem";
+        case ELOOP:
+            return "FilesystemLoop";
+        case ESTALE:
+            return "StaleNetworkFileHandle";
+        case EINVAL:
+            return "InvalidInput";
+        case ETIMEDOUT:
+            return "TimedOut";
+        case ENOSPC:
+            return "StorageFull";
+        case ESPIPE:
+            return "NotSeekable";
+        case EDQUOT:
+            return "FilesystemQuotaExceeded";
+        case EFBIG:
+            return "FileTooLarge";
+        case EBUSY:
+            return "ResourceBusy";
+        case ETXTBSY:
+            return "ExecutableFileBusy";
+        case EDEADLK:
+            return "Deadlock";
+        case EXDEV:
+            return "CrossesDevices";
+        case EMLINK:
+            return "TooManyLinks";
+        case ENAMETOOLONG:
+            return "InvalidFilename";
+        case E2BIG:
+            return "ArgumentListTooLong";
+        case EINTR:
+            return "Interrupted";
+        case ENOSYS:
+            return "Unsupported";
+        case ENOMEM:
+            return "OutOfMemory";
+        default:
+            return "Uncategorized";
     }
 }
 

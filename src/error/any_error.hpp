@@ -59,10 +59,9 @@ struct VerbatimError {
 };
 
 class AnyError {
-public:
-    using Value = std::variant<MessageError, OsError, grpc::Status, TransportError,
-                               InvalidUriError, YamlError, JsonError, PatternError,
-                               PathPrefixError, VerbatimError>;
+  public:
+    using Value = std::variant<MessageError, OsError, grpc::Status, TransportError, InvalidUriError,
+                               YamlError, JsonError, PatternError, PathPrefixError, VerbatimError>;
 
     AnyError(MessageError e) : value_(std::move(e)) {}
     AnyError(OsError e) : value_(e) {}
@@ -87,9 +86,11 @@ public:
 
     const Value& value() const { return value_; }
     template <class T>
-    const T* get() const { return std::get_if<T>(&value_); }
+    const T* get() const {
+        return std::get_if<T>(&value_);
+    }
 
-private:
+  private:
     Value value_;
 };
 

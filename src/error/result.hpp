@@ -25,35 +25,55 @@ struct Unit {
 
 template <class T, class E = AnyError>
 class [[nodiscard]] Result {
-public:
+  public:
     Result(T value) : v_(std::in_place_index<0>, std::move(value)) {}
     template <class F>
-        requires std::is_constructible_v<E, F&&>
-    Result(Err<F> e) : v_(std::in_place_index<1>, E(std::move(e.error))) {}
+    requires std::is_constructible_v<E, F&&> Result(Err<F> e)
+        : v_(std::in_place_index<1>, E(std::move(e.error))) {}
 
     bool ok() const { return v_.index() == 0; }
     explicit operator bool() const { return ok(); }
 
-    T& value() & { assert(ok()); return std::get<0>(v_); }
-    const T& value() const& { assert(ok()); return std::get<0>(v_); }
-    T&& value() && { assert(ok()); return std::get<0>(std::move(v_)); }
+    T& value() & {
+        assert(ok());
+        return std::get<0>(v_);
+    }
+    const T& value() const& {
+        assert(ok());
+        return std::get<0>(v_);
+    }
+    T&& value() && {
+        assert(ok());
+        return std::get<0>(std::move(v_));
+    }
     T& operator*() & { return value(); }
     const T& operator*() const& { return value(); }
     T* operator->() { return &value(); }
     const T* operator->() const { return &value(); }
 
-    E& error() & { assert(!ok()); return std::get<1>(v_); }
-    const E& error() const& { assert(!ok()); return std::get<1>(v_); }
-    E&& error() && { assert(!ok()); return std::get<1>(std::move(v_)); }
+    E& error() & {
+        assert(!ok());
+        return std::get<1>(v_);
+    }
+    const E& error() const& {
+        assert(!ok());
+        return std::get<1>(v_);
+    }
+    E&& error() && {
+        assert(!ok());
+        return std::get<1>(std::move(v_));
+    }
 
-private:
+  private:
     std::variant<T, E> v_;
 };
 
 // A result with no value on success.
 using Outcome = Result<Unit, AnyError>;
 
-inline Unit ok() { return Unit{}; }
+inline Unit ok() {
+    return Unit{};
+}
 
 }  // namespace keldra
 

@@ -20,10 +20,10 @@ std::string metadata_dump(const Metadata& md) {
 
 std::string_view code_name(Code code) {
     static constexpr std::string_view names[] = {
-        "Ok",       "Cancelled",          "Unknown",    "InvalidArgument",   "DeadlineExceeded",
-        "NotFound", "AlreadyExists",      "PermissionDenied", "ResourceExhausted",
-        "FailedPrecondition", "Aborted",  "OutOfRange", "Unimplemented",     "Internal",
-        "Unavailable", "DataLoss",        "Unauthenticated"};
+        "Ok",       "Cancelled",      "Unknown",          "InvalidArgument",   "DeadlineExceeded",
+        "NotFound", "AlreadyExists",  "PermissionDenied", "ResourceExhausted", "FailedPrecondition",
+        "Aborted",  "OutOfRange",     "Unimplemented",    "Internal",          "Unavailable",
+        "DataLoss", "Unauthenticated"};
     auto i = static_cast<int>(code);
     return i >= 0 && i <= 16 ? names[i] : "Unknown";
 }

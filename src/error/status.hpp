@@ -36,7 +36,7 @@ using Metadata = std::vector<std::pair<std::string, std::string>>;
 struct Status {
     Code code = Code::Ok;
     std::string message;
-    std::string details;                // raw bytes of grpc-status-details-bin
+    std::string details;  // raw bytes of grpc-status-details-bin
     Metadata metadata;
     std::optional<std::string> source;  // diagnostic text of the transport failure behind it
 

@@ -40,15 +40,14 @@ Result<Unit, Status> MessageReader::start_message() {
     prefix_.clear();
     if (flag != 0) {
         // We announce no compression, so a compressed message cannot be read.
-        return err(Status::make(Code::Internal, "Received a response message with compression flag " +
-                                                    std::to_string(flag) +
-                                                    ", but no compression was negotiated"));
+        return err(Status::make(Code::Internal,
+                                "Received a response message with compression flag " +
+                                    std::to_string(flag) + ", but no compression was negotiated"));
     }
     if (length > limit_) {
-        return err(Status::make(Code::OutOfRange, "Error, message length too large: found " +
-                                                      std::to_string(length) +
-                                                      " bytes, the limit is: " +
-                                                      std::to_string(limit_) + " bytes"));
+        return err(Status::make(Code::OutOfRange,
+                                "Error, message length too large: found " + std::to_string(length) +
+                                    " bytes, the limit is: " + std::to_string(limit_) + " bytes"));
     }
     remaining_ = length;
     return ok();

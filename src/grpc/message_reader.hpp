@@ -15,7 +15,7 @@ namespace keldra::grpc {
 inline constexpr std::size_t kReceiveLimit = 4 * 1024 * 1024;
 
 class MessageReader {
-public:
+  public:
     explicit MessageReader(std::size_t limit = kReceiveLimit) : limit_(limit) {}
 
     // Takes the next bytes of the body, in whatever pieces they arrive. A message over the
@@ -27,11 +27,11 @@ public:
     // The first complete message; a unary reply needs no later one, so those are dropped.
     std::optional<std::string> take_message() { return std::move(first_); }
 
-private:
+  private:
     Result<Unit, Status> start_message();
 
     std::size_t limit_;
-    std::string prefix_;                 // the 5-byte prefix while it is incomplete
+    std::string prefix_;                      // the 5-byte prefix while it is incomplete
     std::optional<std::uint32_t> remaining_;  // bytes still due of the message being read
     std::string current_;                     // the first message while it is incomplete
     std::optional<std::string> first_;

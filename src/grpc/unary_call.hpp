@@ -11,11 +11,11 @@
 namespace keldra::grpc {
 
 struct CallHead {
-    std::string scheme;      // "http" or "https"
-    std::string authority;   // host[:port]
-    std::string path;        // "/package.Service/Method"
+    std::string scheme;     // "http" or "https"
+    std::string authority;  // host[:port]
+    std::string path;       // "/package.Service/Method"
     std::string user_agent;
-    Metadata metadata;       // entries the interceptor added, e.g. authorization
+    Metadata metadata;  // entries the interceptor added, e.g. authorization
 };
 
 // The request headers in the order they are sent: pseudo-headers, then the gRPC ones, then

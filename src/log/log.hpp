@@ -10,12 +10,12 @@ enum class Level { Error, Warn, Info, Debug, Trace };
 
 struct Record {
     Level level;
-    std::string_view target;   // e.g. "keldra::apiclient::channel"
+    std::string_view target;  // e.g. "keldra::apiclient::channel"
     std::string_view message;
 };
 
 class Sink {
-public:
+  public:
     virtual ~Sink() = default;
     virtual void write(const Record& record) = 0;
 };

@@ -20,7 +20,7 @@ struct Io {
 };
 
 class ByteStream {
-public:
+  public:
     virtual ~ByteStream() = default;
 
     // The socket to poll.

@@ -44,7 +44,7 @@ bool set_nonblocking(int fd) {
 }
 
 class TcpStream final : public ByteStream {
-public:
+  public:
     explicit TcpStream(os::UniqueFd socket) : socket_(std::move(socket)) {}
 
     int fd() const override { return socket_.get(); }
@@ -70,7 +70,7 @@ public:
         }
     }
 
-private:
+  private:
     os::UniqueFd socket_;
 };
 

@@ -69,7 +69,8 @@ bool rewrite(const Descriptor* record, WireCursor& in, std::string& out,
             case WireType::StartGroup:
                 if (!rewrite(nullptr, in, out, key->number)) return false;
                 break;
-            case WireType::EndGroup: break;
+            case WireType::EndGroup:
+                break;
         }
     }
     return !group.has_value();

@@ -3,8 +3,8 @@
 #include <google/protobuf/descriptor.h>
 #include <google/protobuf/descriptor.pb.h>
 
-#include "text/utf8_text.hpp"
 #include "proto/wire_format.hpp"
+#include "text/utf8_text.hpp"
 
 namespace keldra::proto {
 namespace {

@@ -56,7 +56,8 @@ bool is_description(std::string_view text) {
         if (text == fixed) return true;
     }
     if (consume(text, "invalid key value: ")) {
-        return is_decimal(text) && (text.size() > 10 || std::stoull(std::string(text)) > 0xffffffffULL);
+        return is_decimal(text) &&
+               (text.size() > 10 || std::stoull(std::string(text)) > 0xffffffffULL);
     }
     if (consume(text, "invalid wire type value: ")) return text == "6" || text == "7";
     if (consume(text, "invalid wire type: ")) {
@@ -99,8 +100,8 @@ bool is_decode_message(const Descriptor& response, std::string_view message) {
     }
     if (!path.empty() && path.back()->containing_type() != &response) return false;
     // A wrong wire type or a bad text is always a fault in a declared field.
-    const bool needs_path = message.starts_with("invalid wire type: ") ||
-                            message.starts_with("invalid string value");
+    const bool needs_path =
+        message.starts_with("invalid wire type: ") || message.starts_with("invalid string value");
     return !needs_path || !path.empty();
 }
 

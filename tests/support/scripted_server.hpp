@@ -15,7 +15,7 @@
 namespace keldra::test_support {
 
 class ScriptedServer final : public net::ByteStream {
-public:
+  public:
     ScriptedServer(std::string_view reply, std::size_t piece) : reply_(reply), piece_(piece) {}
 
     int fd() const override { return -1; }  // never polled: input always counts as buffered
@@ -43,7 +43,7 @@ public:
         return net::Io::done(bytes.size());
     }
 
-private:
+  private:
     static net::Io give(std::string_view bytes, std::span<char> buffer) {
         const std::size_t n = std::min(bytes.size(), buffer.size());
         std::memcpy(buffer.data(), bytes.data(), n);

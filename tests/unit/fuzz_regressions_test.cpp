@@ -102,7 +102,10 @@ TEST(FuzzFindings, HeaderListAmplifiedByHpackIsRefused) {
         reply += frame(at == 0 ? 1 : 9, last ? 4 : 0, 1, block.substr(at, 16000));
     }
     reply += frame(0, 0, 1, std::string(5, '\0'));  // one empty message
-    reply += frame(1, 5, 1, std::string("\x00\x0bgrpc-status\x01" "0", 15));  // trailers
+    reply += frame(1, 5, 1,
+                   std::string("\x00\x0bgrpc-status\x01"
+                               "0",
+                               15));  // trailers
     const auto outcome = call_against(reply);
     EXPECT_FALSE(outcome.ok()) << "the call took a header list of 80 MB";
 }

@@ -9,7 +9,7 @@ struct Good {
     const char* text;
     const char* scheme;  // nullptr: none
     const char* host;
-    int port;            // -1: none
+    int port;  // -1: none
     const char* authority;
 };
 
@@ -30,18 +30,16 @@ TEST_P(UriParses, IntoEndpointParts) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UriParses,
-    ::testing::Values(Good{"https://api.keldra.test", "https", "api.keldra.test", -1,
-                           "api.keldra.test"},
-                      Good{"http://127.0.0.1:8080/some/path?q=1", "http", "127.0.0.1", 8080,
-                           "127.0.0.1:8080"},
-                      Good{"HTTPS://Example.COM:443", "HTTPS", "Example.COM", 443,
-                           "Example.COM:443"},
-                      Good{"httpsx://host", "httpsx", "host", -1, "host"},
-                      Good{"http://[::1]:50051", "http", "::1", 50051, "[::1]:50051"},
-                      Good{"http://user:pw@host:1", "http", "host", 1, "host:1"},
-                      Good{"localhost:50051", nullptr, "localhost", 50051, "localhost:50051"},
-                      Good{"localhost", nullptr, "localhost", -1, "localhost"},
-                      Good{"http://host:", "http", "host", -1, "host:"}));
+    ::testing::Values(
+        Good{"https://api.keldra.test", "https", "api.keldra.test", -1, "api.keldra.test"},
+        Good{"http://127.0.0.1:8080/some/path?q=1", "http", "127.0.0.1", 8080, "127.0.0.1:8080"},
+        Good{"HTTPS://Example.COM:443", "HTTPS", "Example.COM", 443, "Example.COM:443"},
+        Good{"httpsx://host", "httpsx", "host", -1, "host"},
+        Good{"http://[::1]:50051", "http", "::1", 50051, "[::1]:50051"},
+        Good{"http://user:pw@host:1", "http", "host", 1, "host:1"},
+        Good{"localhost:50051", nullptr, "localhost", 50051, "localhost:50051"},
+        Good{"localhost", nullptr, "localhost", -1, "localhost"},
+        Good{"http://host:", "http", "host", -1, "host:"}));
 
 struct Bad {
     const char* text;
