@@ -4,36 +4,41 @@
 
 namespace keldra {
 
+namespace {
+
+// The escapes both forms share; nullptr for a byte each form handles in its own way.
+const char* common_escape(unsigned char c) {
+    switch (c) {
+        case '"':
+            return "\\\"";
+        case '\\':
+            return "\\\\";
+        case '\n':
+            return "\\n";
+        case '\r':
+            return "\\r";
+        case '\t':
+            return "\\t";
+        case '\0':
+            return "\\0";
+        default:
+            return nullptr;
+    }
+}
+
+}  // namespace
+
 std::string debug_quote(std::string_view text) {
     std::string out = "\"";
     for (unsigned char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\0':
-                out += "\\0";
-                break;
-            default:
-                if (c < 0x20 || c == 0x7f) {
-                    char buf[12];
-                    std::snprintf(buf, sizeof buf, "\\u{%x}", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
+        if (const char* escape = common_escape(c)) {
+            out += escape;
+        } else if (c < 0x20 || c == 0x7f) {
+            char buf[12];
+            std::snprintf(buf, sizeof buf, "\\u{%x}", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
         }
     }
     out += '"';
@@ -43,33 +48,14 @@ std::string debug_quote(std::string_view text) {
 std::string debug_bytes(std::string_view bytes) {
     std::string out = "b\"";
     for (unsigned char c : bytes) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\0':
-                out += "\\0";
-                break;
-            default:
-                if (c < 0x20 || c >= 0x7f) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\x%02x", c);
-                    out += buf;
-                } else {
-                    out += static_cast<char>(c);
-                }
+        if (const char* escape = common_escape(c)) {
+            out += escape;
+        } else if (c < 0x20 || c >= 0x7f) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
         }
     }
     out += '"';
