@@ -164,3 +164,20 @@ def make_home(shared_dir, owner, mode=0o755):
     os.chown(home, owner, owner)
     home.chmod(mode)
     return home
+
+
+# --- Raw HTTP/2 peers -------------------------------------------------------------------------
+
+@pytest.fixture
+def serve():
+    """serve(handler, **options) starts an H2Server stopped at the end of the test."""
+    from h2_server import H2Server
+    servers = []
+
+    def start(handler, **options):
+        server = H2Server(handler, **options)
+        servers.append(server)
+        return server
+    yield start
+    for server in servers:
+        server.stop()

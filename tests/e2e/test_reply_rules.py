@@ -5,7 +5,7 @@ import h2.errors
 import pytest
 
 from fake_service import padding_message
-from h2_server import H2Server, grpc_frame, status_headers
+from h2_server import grpc_frame, status_headers
 
 KEY = "k-123"
 DATA, HEADERS, WINDOW_UPDATE = 0x0, 0x1, 0x8
@@ -13,19 +13,6 @@ END_STREAM = 0x1
 OK_HEAD = [(":status", "200"), ("content-type", "application/grpc")]
 # Generous for emulation; a call that hangs would never end.
 BOUND = 20
-
-
-@pytest.fixture
-def serve():
-    servers = []
-
-    def start(handler, **options):
-        server = H2Server(handler, **options)
-        servers.append(server)
-        return server
-    yield start
-    for server in servers:
-        server.stop()
 
 
 def login(cli, url):

@@ -4,25 +4,11 @@ import h2.errors
 import pytest
 
 from fake_service import padding_message, path_of
-from h2_server import (H2Server, RawServer, grpc_frame, grpc_reply, http_error, status_headers,
+from h2_server import (RawServer, grpc_frame, grpc_reply, http_error, status_headers,
                        trailers_only)
 
 KEY = "k-123"
 TRANSPORT = "Error: Error { kind: Transport, source: Some("
-
-
-@pytest.fixture
-def serve():
-    """serve(handler, **options) starts an H2Server stopped at the end of the test."""
-    servers = []
-
-    def start(handler, **options):
-        server = H2Server(handler, **options)
-        servers.append(server)
-        return server
-    yield start
-    for server in servers:
-        server.stop()
 
 
 def login(cli, url, key=KEY, **kw):
