@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdlib>
 
 #include "cmd/import/one_record_per_file.hpp"
 #include "cmd/import/readers/definition_readers.hpp"
@@ -49,7 +50,17 @@ std::span<const ImportKindRow> import_kind_rows() {
 }
 
 const ImportKindRow& import_kind_row(ImportKind kind) {
-    return kRows[static_cast<std::size_t>(kind)];
+    // One case per kind and no default: a kind added without its row fails to build (-Wswitch
+    // with warnings as errors) instead of reading past the table.
+    switch (kind) {
+        case ImportKind::ChassisTypes:
+        case ImportKind::DeviceTypes:
+        case ImportKind::HatTypes:
+        case ImportKind::LambdaTriggerTypes:
+        case ImportKind::ServicesAndPlans:
+            return kRows[static_cast<std::size_t>(kind)];
+    }
+    std::abort();  // not an ImportKind: the parser makes only the values above
 }
 
 }  // namespace keldra::importer
