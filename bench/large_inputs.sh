@@ -43,22 +43,8 @@ os.makedirs(f"{work}/ordinary")
 os.rename(f"{work}/ordinary.yaml", f"{work}/ordinary/o.yaml")
 PY
 
-/usr/bin/python3 - "$root/tests/e2e" "$work/port" <<'PY' &
-import os, sys, threading
-sys.path.insert(0, sys.argv[1])
-from fake_service import FakeService
-service = FakeService()
-with open(sys.argv[2] + ".tmp", "w") as f:
-    f.write(f"{service.port}\n")
-os.replace(sys.argv[2] + ".tmp", sys.argv[2])
-threading.Event().wait()
-PY
-service_pid=$!
-for _ in $(seq 100); do [ -s "$work/port" ] && break; sleep 0.1; done
-[ -s "$work/port" ] || { echo "fake service did not start"; exit 1; }
-mkdir -p "$work/home/.keldra"
-printf 'api_key: bench\napi_url: http://127.0.0.1:%s\n' "$(cat "$work/port")" \
-    > "$work/home/.keldra/config"
+source "$root/bench/fake_service.sh"
+start_fake_service "$work"
 
 measure() {
     local name=$1 kind=$2 dir=$3 status=0
