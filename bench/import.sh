@@ -12,13 +12,8 @@ cli=$(realpath "${1:-$root/build/keldra-cli}")
 runs=${2:-7}
 [ -x /usr/bin/time ] || "$root/scripts/install-deps" <(echo time)
 
-work=$(mktemp -d /tmp/keldra-bench-XXXXXX)
-service_pid=
-cleanup() {
-    [ -z "$service_pid" ] || kill "$service_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$root/bench/common.sh"
+make_work_dir
 
 echo "Generating 10,000 chassis-type files in $work/defs ..."
 /usr/bin/python3 - "$work/defs" <<'PY'
@@ -53,7 +48,6 @@ du -sh "$work/defs" | sed 's/^/  size on disk: /'
 
 # The scripted fake service answers Import at once with an empty response, so the figures are
 # the client's own.
-source "$root/bench/fake_service.sh"
 start_fake_service "$work"
 
 cat > "$work/load.py" <<'PY'

@@ -13,13 +13,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cli=$(realpath "${1:-$root/build/keldra-cli}")
 [ -x /usr/bin/time ] || "$root/scripts/install-deps" <(echo time)
 
-work=$(mktemp -d /tmp/keldra-bench-XXXXXX)
-service_pid=
-cleanup() {
-    [ -z "$service_pid" ] || kill "$service_pid" 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
+source "$root/bench/common.sh"
+make_work_dir
 
 /usr/bin/python3 - "$work" <<'PY'
 import os, sys
@@ -43,7 +38,6 @@ os.makedirs(f"{work}/ordinary")
 os.rename(f"{work}/ordinary.yaml", f"{work}/ordinary/o.yaml")
 PY
 
-source "$root/bench/fake_service.sh"
 start_fake_service "$work"
 
 measure() {

@@ -51,21 +51,23 @@ def link_config(config, dotfiles):
     return target
 
 
+# The unsafe modes: which of the two is changed, to what, and the fix the error names.
+MODE_CHANGES = {
+    "keldra world-writable": ("keldra", 0o777, "chmod 700"),
+    "keldra group-writable": ("keldra", 0o770, "chmod 700"),
+    "config world-writable": ("config", 0o666, "chmod 600"),
+    "config group-writable": ("config", 0o620, "chmod 600"),
+}
+
+
 def unsafe(name):
     """Makes one thing unsafe; returns the expected error."""
     def apply(keldra, config, dotfiles):
-        if name == "keldra world-writable":
-            keldra.chmod(0o777)
-            return writable_error(keldra, "chmod 700")
-        if name == "keldra group-writable":
-            keldra.chmod(0o770)
-            return writable_error(keldra, "chmod 700")
-        if name == "config world-writable":
-            config.chmod(0o666)
-            return writable_error(config, "chmod 600")
-        if name == "config group-writable":
-            config.chmod(0o620)
-            return writable_error(config, "chmod 600")
+        if name in MODE_CHANGES:
+            which, mode, fix = MODE_CHANGES[name]
+            path = keldra if which == "keldra" else config
+            path.chmod(mode)
+            return writable_error(path, fix)
         if name == "keldra of another user":
             os.chown(keldra, OTHER_USER, OTHER_USER)
             return owner_error(keldra)

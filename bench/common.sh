@@ -1,6 +1,19 @@
-# Sourced by the benchmarks: start_fake_service WORK starts the scripted fake service on a free
-# port of 127.0.0.1 (it answers every call at once, so the figures are the client's own), sets
-# service_pid, and writes WORK/home/.keldra/config logged in to it. The caller kills service_pid.
+# Sourced by the benchmarks, with `root` set to the project root.
+
+# make_work_dir: a temporary folder in `work`, removed on exit together with the fake service.
+make_work_dir() {
+    work=$(mktemp -d /tmp/keldra-bench-XXXXXX)
+    service_pid=
+    trap 'bench_cleanup' EXIT
+}
+bench_cleanup() {
+    [ -z "$service_pid" ] || kill "$service_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+
+# start_fake_service WORK starts the scripted fake service on a free port of 127.0.0.1 (it
+# answers every call at once, so the figures are the client's own), sets service_pid (which
+# bench_cleanup kills), and writes WORK/home/.keldra/config logged in to it.
 start_fake_service() {
     local work=$1
     /usr/bin/python3 - "$root/tests/e2e" "$work/port" <<'PY' &
