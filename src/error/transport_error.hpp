@@ -2,6 +2,7 @@
 // Why a connection could not be made or was lost, kept as a value: the step that failed, the
 // operating system's error or the TLS or HTTP/2 library's reason, and the failure underneath
 // it. transport_error_text is the one place that turns it into words.
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,7 @@ struct TransportError {
         Http2,             // the HTTP/2 session failed, for nghttp2's `reason`
         GoAwayReceived,    // the server ended the connection with GOAWAY
         ConnectionClosed,  // the server closed the connection
-        GoAwaySent,        // our side ended it with GOAWAY `http2_error`, for its `reason`
+        GoAwaySent,        // our side ended it with GOAWAY `http2_code`, for its `reason`
         NotHttp2,          // the server answered `received` instead of HTTP/2
     };
 
@@ -33,8 +34,9 @@ struct TransportError {
     std::string reason;
     std::string path;
     std::string host;
-    std::string received;     // the server's first bytes
-    std::string http2_error;  // an HTTP/2 error code by name, e.g. "PROTOCOL_ERROR"
+    std::string received;          // the server's first bytes
+    std::uint32_t http2_code = 0;  // an HTTP/2 error code, e.g. 1 (PROTOCOL_ERROR)
+    std::string http2_error;       // the same code by name, e.g. "PROTOCOL_ERROR"
     std::shared_ptr<const TransportError> cause;
 
     static TransportError of(Kind kind);
@@ -45,7 +47,8 @@ struct TransportError {
     static TransportError not_regular_file(std::string path);
     static TransportError invalid_server_name(std::string host);
     static TransportError not_http2(std::string received);
-    static TransportError goaway_sent(std::string http2_error, std::string reason);
+    static TransportError goaway_sent(std::uint32_t http2_code, std::string http2_error,
+                                      std::string reason);
 };
 
 // The diagnostic text, in the structure-dump style of the final report, e.g.

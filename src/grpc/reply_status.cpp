@@ -63,14 +63,18 @@ Result<Unit, Status> outcome(Status status) {
 }  // namespace
 
 Result<Unit, Status> reply_status(const ReplyHead& reply) {
+    const bool in_trailers = reply.trailers && find(*reply.trailers, kStatus);
     if (find(reply.headers, kStatus)) {
         Status in_head = carried_status(reply.headers, reply);
-        if (in_head.code != Code::Ok || !reply.trailers) return outcome(std::move(in_head));
+        if (in_head.code != Code::Ok || !in_trailers) return outcome(std::move(in_head));
     }
-    if (reply.trailers && find(*reply.trailers, kStatus)) {
-        return outcome(carried_status(*reply.trailers, reply));
+    if (in_trailers) return outcome(carried_status(*reply.trailers, reply));
+    // gRPC makes the status mandatory: a 200 reply that ends without one was cut short (a
+    // proxy that dropped oversized trailers, a backend that died after its message), and
+    // taking it as OK would report a failure as success.
+    if (reply.http_status == 200) {
+        return err(Status::make(Code::Internal, "The reply ended without a gRPC status"));
     }
-    if (reply.http_status == 200) return ok();
     return err(Status::make(code_for_http_status(reply.http_status),
                             "grpc-status header missing, mapped from HTTP status code " +
                                 std::to_string(reply.http_status)));

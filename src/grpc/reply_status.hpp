@@ -14,10 +14,10 @@ struct ReplyHead {
 };
 
 // OK, or the status that ends the call: the grpc-status of the trailers or of a trailers-only
-// head, else one mapped from a non-200 HTTP status. Its message is percent-decoded
-// (each invalid UTF-8 sequence then shown as U+FFFD), its details
-// come from grpc-status-details-bin, and the other entries of headers and trailers are its
-// metadata.
+// head; without one, Internal for a 200 reply and a status mapped from any other HTTP status.
+// A carried message is percent-decoded (each invalid UTF-8 sequence then shown as U+FFFD), its
+// details come from grpc-status-details-bin, and the other entries of headers and trailers are
+// its metadata.
 Result<Unit, Status> reply_status(const ReplyHead& reply);
 
 }  // namespace keldra::grpc

@@ -24,16 +24,32 @@ std::string length_prefixed(std::string_view message) {
     return out;
 }
 
+constexpr std::uint32_t kNoError = 0;
+constexpr std::uint32_t kCancel = 8;
+
 Status transport_status(Code code, std::string message, std::string source) {
     Status status = Status::make(code, std::move(message));
     status.source = std::move(source);
     return status;
 }
 
+// The connection ended under the call. When our side ended it (the reply broke HTTP/2 or went
+// over one of our limits), the code follows the HTTP/2 error we sent, as for a reset: a retry
+// would fail the same way. Otherwise the connection was lost, which a retry may mend.
+Status connection_lost(const TransportError& error) {
+    if (error.kind == TransportError::Kind::GoAwaySent) {
+        return transport_status(code_for_http2_error(error.http2_code),
+                                "The client ended the connection with " + error.http2_error,
+                                transport_error_text(error));
+    }
+    return transport_status(Code::Unavailable, "The connection was lost during the call",
+                            transport_error_text(error));
+}
+
 // HPACK lets a one-byte reference repeat a long header, so a small reply can unfold into a
 // huge header list; past this many bytes (names, values and 32 per entry, as HTTP/2 counts
 // them) the reply is refused instead of kept.
-constexpr std::size_t kMaxHeaderListBytes = 16 * 1024 * 1024;
+constexpr std::size_t kMaxHeaderListBytes = std::size_t{16} << 20;
 
 // Collects the reply of the call's stream as nghttp2 reports it.
 class ReplyCollector final : public StreamObserver {
@@ -47,9 +63,10 @@ class ReplyCollector final : public StreamObserver {
         header_bytes_ += name.size() + value.size() + 32;
         if (header_bytes_ > kMaxHeaderListBytes) {
             if (!failure_) {
-                failure_ = Status::make(Code::Internal, "The reply's header list exceeds " +
-                                                            std::to_string(kMaxHeaderListBytes) +
-                                                            " bytes");
+                failure_ = Status::make(Code::Internal,
+                                        "The reply's header list is larger than the client "
+                                        "accepts (" +
+                                            std::to_string(kMaxHeaderListBytes >> 20) + " MiB)");
             }
             return;
         }
@@ -88,6 +105,8 @@ class ReplyCollector final : public StreamObserver {
     }
 
     bool closed() const { return closed_; }
+    // The server's reply is complete: END_STREAM has arrived.
+    bool ended() const { return ended_; }
     const std::optional<Status>& failure() const { return failure_; }
 
     Result<std::string, Status> outcome(const std::optional<GoAway>& goaway,
@@ -175,17 +194,16 @@ Result<std::string, Status> unary_call(Http2Connection& connection, const CallHe
                    return transport_status(Code::Unavailable, "Could not start the call",
                                            transport_error_text(e));
                });
-    while (!reply.closed()) {
-        if (reply.failure()) {
-            connection.cancel_stream(stream_id);
-            return err(*reply.failure());
-        }
+    // The reply decides, even while flow control still holds part of our request back: a server
+    // may answer before it has read it all, and need never open its window again.
+    while (!reply.closed() && !reply.ended() && !reply.failure()) {
         auto turned = connection.turn();
-        if (!turned.ok() && !reply.closed()) {
-            return err(transport_status(Code::Unavailable,
-                                        "The connection was lost during the call",
-                                        transport_error_text(turned.error())));
+        if (!turned.ok() && !reply.closed() && !reply.ended()) {
+            return err(connection_lost(turned.error()));
         }
+    }
+    if (!reply.closed()) {
+        connection.reset_stream(stream_id, reply.failure() ? kCancel : kNoError);
     }
     return reply.outcome(connection.goaway(), stream_id);
 }

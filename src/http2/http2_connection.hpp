@@ -61,8 +61,9 @@ class Http2Connection {
     // `observer` until on_close.
     Result<std::int32_t, TransportError> open_stream(const HeaderList& headers, std::string body,
                                                      StreamObserver* observer);
-    // Resets the open stream with CANCEL and forgets its observer.
-    void cancel_stream(std::int32_t stream_id);
+    // Resets the stream, while it is still open, with the HTTP/2 `error_code` and forgets its
+    // observer: the call has its answer and wants nothing more from it.
+    void reset_stream(std::int32_t stream_id, std::uint32_t error_code);
 
     // Sends what is due, then waits for input and handles it. Returns without waiting when
     // sending closed the open stream, so a caller waiting for that close sees it. An error

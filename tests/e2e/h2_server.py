@@ -182,12 +182,16 @@ class _Connection:
             events = self.h2.receive_data(data)
         except h2.exceptions.ProtocolError as e:
             raise ConnectionGone() from e
+        early = self.server.answer_early
         for ev in events:
             if isinstance(ev, h2.events.RequestReceived):
                 self.open[ev.stream_id] = Request(ev.stream_id, list(ev.headers))
+                if early:
+                    self.ready.append(self.open[ev.stream_id])
             elif isinstance(ev, h2.events.DataReceived):
                 self.open[ev.stream_id].body += ev.data
-                self.h2.acknowledge_received_data(ev.flow_controlled_length, ev.stream_id)
+                if not early:
+                    self.h2.acknowledge_received_data(ev.flow_controlled_length, ev.stream_id)
             elif isinstance(ev, h2.events.StreamEnded) and ev.stream_id in self.open:
                 request = self.open.pop(ev.stream_id)
                 self.server.record(request)
@@ -259,11 +263,15 @@ class H2Server(_TcpServer):
 
     def __init__(self, handler: Callable[[Responder], None], certs: Optional[Certs] = None,
                  alpn: Sequence[str] = ("h2",),
-                 greet: Optional[Callable[[h2.connection.H2Connection], None]] = None):
+                 greet: Optional[Callable[[h2.connection.H2Connection], None]] = None,
+                 answer_early: bool = False):
         """`greet` runs on every new connection before the server's SETTINGS go out; frames it
-        queues leave together with them."""
+        queues leave together with them. With `answer_early` the handler runs as soon as a
+        request's headers arrive, and the request's body is never acknowledged, so a body
+        larger than the initial window stays stuck in flow control."""
         self.handler = handler
         self.greet = greet
+        self.answer_early = answer_early
         self.server_names: List[Optional[str]] = []  # SNI of each TLS handshake
         self._requests: List[Request] = []
         self._tls = None

@@ -159,3 +159,45 @@ def test_backend_stopped_behind_the_proxy(cli, proxied):
     assert r.stderr == ('Error: Status { code: Unavailable, message: "grpc-status header missing, '
                         'mapped from HTTP status code 502", source: None }\n')
     assert r.status == 1
+
+
+# --- Limits of our own: named as ours, with the code of the HTTP/2 error we sent ------------
+
+FIELD_OVER_LIMIT = ('Error: Status { code: Internal, message: "The client ended the connection '
+                    'with COMPRESSION_ERROR", source: Some(GoAwaySent { error: COMPRESSION_ERROR, '
+                    'cause: "a header field of the reply is larger than the client accepts '
+                    '(64 KiB), or the reply\'s header compression is broken" }) }\n')
+
+
+@pytest.mark.parametrize("size,arrives", [
+    pytest.param(65_536, True, id="64 KiB"),
+    pytest.param(66_000, False, id="over 64 KiB"),
+])
+def test_long_status_message_against_the_header_field_limit(cli, grpc_peer, size, arrives):
+    grpc_peer.script("Noop", reply=None, code=13, message="m" * size)
+    r = login(cli, grpc_peer.url, grpc_peer.ca_file)
+    assert r.status == 1
+    if arrives:
+        expect_status(r, "Internal", "m" * size)
+    else:
+        assert r.stderr == FIELD_OVER_LIMIT
+    assert not cli.config_path.exists()
+
+
+def expect_refusal_with_large_metadata(cli, service):
+    """The refusal of the key keeps its status, with the large metadata beside it."""
+    service.script("Noop", reply=None, code=5, message="no such key",
+                   trailing_metadata=(("x-debug", "d" * 20_000),))
+    r = login(cli, service.url, service.ca_file)
+    assert r.status == 1
+    assert r.stderr.startswith('Error: Status { code: NotFound, message: "no such key", '), r.stderr
+    assert "d" * 20_000 in r.stderr
+    assert not cli.config_path.exists()
+
+
+def test_large_trailing_metadata_on_a_refusal(cli, grpc_peer):
+    expect_refusal_with_large_metadata(cli, grpc_peer)
+
+
+def test_large_trailing_metadata_on_a_refusal_through_the_proxy(cli, proxied):
+    expect_refusal_with_large_metadata(cli, proxied)  # nghttpx passes 20 KB trailers on

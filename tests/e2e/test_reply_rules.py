@@ -49,8 +49,10 @@ def test_malformed_reply_is_reset_and_named(cli, serve, handler):
     assert not cli.config_path.exists()
 
 
-BROKE_HTTP2 = ('Error: Status { code: Unavailable, message: "The connection was lost during '
-               'the call", source: Some(GoAwaySent { error: ')
+def ended_by_us(error):
+    """The start of the report when our side ended the connection with GOAWAY `error`."""
+    return (f'Error: Status {{ code: Internal, message: "The client ended the connection with '
+            f'{error}", source: Some(GoAwaySent {{ error: {error}, cause: "')
 
 
 @pytest.mark.parametrize("handler,error", [
@@ -68,7 +70,7 @@ def test_our_side_ends_the_connection_and_says_why(cli, serve, handler, error):
         r.hold()
     r = login(cli, serve(then_hold).url)
     assert r.status == 1
-    assert r.stderr.startswith(BROKE_HTTP2 + error + ', cause: "'), r.stderr
+    assert r.stderr.startswith(ended_by_us(error)), r.stderr
     assert "the server closed the connection" not in r.stderr
 
 

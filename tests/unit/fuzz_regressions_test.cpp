@@ -11,6 +11,7 @@
 #include "keldra/user/v1/user.pb.h"
 #include "proto/codec.hpp"
 #include "proto_hex.hpp"
+#include "support/http2_frames.hpp"
 #include "support/scripted_server.hpp"
 
 namespace keldra {
@@ -58,25 +59,8 @@ TEST(FuzzFindings, UndeclaredFieldWithOverlongKeyInEmptyRecord) {
     EXPECT_TRUE(decoded.ok()) << decoded.error().message;
 }
 
-// One HTTP/2 frame on stream `stream`.
-std::string frame(std::uint8_t type, std::uint8_t flags, std::uint32_t stream,
-                  const std::string& payload) {
-    std::string out;
-    for (int shift = 16; shift >= 0; shift -= 8) out += static_cast<char>(payload.size() >> shift);
-    out += static_cast<char>(type);
-    out += static_cast<char>(flags);
-    for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>(stream >> shift);
-    return out + payload;
-}
-
-// An HPACK integer with an `prefix_bits` prefix, the high bits of its first byte from `first`.
-std::string hpack_int(std::size_t n, int prefix_bits, std::uint8_t first) {
-    const std::size_t max = (std::size_t{1} << prefix_bits) - 1;
-    if (n < max) return std::string(1, static_cast<char>(first | n));
-    std::string out(1, static_cast<char>(first | max));
-    for (n -= max; n >= 128; n >>= 7) out += static_cast<char>((n & 0x7f) | 0x80);
-    return out + static_cast<char>(n);
-}
+using test_support::frame;
+using test_support::hpack_int;
 
 Result<std::string, grpc::Status> call_against(const std::string& reply) {
     auto connection = grpc::Http2Connection::start(

@@ -136,7 +136,8 @@ TEST(ReplyStatus, TrailersOnlyAndMissingStatus) {
     EXPECT_EQ(reply_status({200, {{"grpc-status", "5"}}, std::nullopt}).error().code,
               Code::NotFound);
     EXPECT_TRUE(reply_status({200, {{"grpc-status", "0"}}, std::nullopt}).ok());
-    EXPECT_TRUE(reply_status({200, {}, Metadata{}}).ok());
+    // The head's status stands when the trailers carry none.
+    EXPECT_TRUE(reply_status({200, {{"grpc-status", "0"}}, Metadata{{"x-note", "1"}}}).ok());
     EXPECT_EQ(reply_status({200, {{"grpc-status", "x"}}, std::nullopt}).error().code,
               Code::Unknown);
     auto mapped = reply_status({503, {{"content-type", "text/plain"}}, std::nullopt});
@@ -146,6 +147,22 @@ TEST(ReplyStatus, TrailersOnlyAndMissingStatus) {
     // A gRPC status beats the HTTP status it came with.
     EXPECT_EQ(reply_status({500, {}, Metadata{{"grpc-status", "7"}}}).error().code,
               Code::PermissionDenied);
+}
+
+// gRPC makes the status mandatory: a 200 reply without one was cut short on its way (a proxy
+// dropped the trailers, the server died), so it is never a success.
+TEST(ReplyStatus, OkHttpStatusWithoutGrpcStatusIsInternal) {
+    const ReplyHead cases[] = {
+        {200, {}, Metadata{}},
+        {200, {{"content-type", "application/grpc"}}, std::nullopt},
+        {200, {{"content-type", "application/grpc"}}, Metadata{{"x-note", "1"}}},
+    };
+    for (const ReplyHead& reply : cases) {
+        auto status = reply_status(reply);
+        ASSERT_FALSE(status.ok());
+        EXPECT_EQ(status.error().code, Code::Internal);
+        EXPECT_EQ(status.error().message, "The reply ended without a gRPC status");
+    }
 }
 
 TEST(StatusDiagnostic, DumpsMetadataDetailsAndSource) {

@@ -1,0 +1,70 @@
+// How a unary call ends, against a server scripted byte by byte: on the reply's own status once
+// the reply is complete, even while flow control still holds most of the request back, and with
+// the code of the HTTP/2 error when our side ends the connection.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "grpc/unary_call.hpp"
+#include "http2/http2_connection.hpp"
+#include "support/http2_frames.hpp"
+#include "support/scripted_server.hpp"
+
+namespace keldra {
+namespace {
+
+using test_support::frame;
+using test_support::hpack_literal;
+
+constexpr std::uint8_t kHeaders = 1;
+constexpr std::uint8_t kEndStreamAndHeaders = 0x5;
+const std::string kStatus200 = "\x88";  // HPACK static entry 8, ":status: 200"
+
+struct CallEndCase {
+    const char* name;
+    std::string header_block;  // the server's only HEADERS frame, sent with END_STREAM
+    grpc::Code code;
+    std::string message;
+};
+
+// More than the 65,535 bytes the server's initial window lets out, so the request can never
+// end: the server opens no window.
+const std::string kLargeRequest(1 << 20, 'r');
+
+grpc::Status call_ending_with(const std::string& header_block) {
+    const std::string reply = frame(kHeaders, kEndStreamAndHeaders, 1, header_block);
+    auto connection = grpc::Http2Connection::start(
+        std::make_unique<test_support::ScriptedServer>(reply, reply.size()));
+    EXPECT_TRUE(connection.ok());
+    if (!connection.ok()) return grpc::Status::make(grpc::Code::Unknown, "no connection");
+    grpc::CallHead head{"http", "127.0.0.1:1", "/keldra.user.v1.User/Import", "test", {}};
+    auto outcome = grpc::unary_call(**connection, head, kLargeRequest);
+    EXPECT_FALSE(outcome.ok());
+    return outcome.ok() ? grpc::Status::make(grpc::Code::Ok, "") : outcome.error();
+}
+
+const CallEndCase kCases[] = {
+    {"status_in_a_complete_head",
+     kStatus200 + hpack_literal("content-type", "application/grpc") +
+         hpack_literal("grpc-status", "8") + hpack_literal("grpc-message", "too large"),
+     grpc::Code::ResourceExhausted, "too large"},
+    {"complete_head_without_status", kStatus200 + hpack_literal("content-type", "application/grpc"),
+     grpc::Code::Internal, "The reply ended without a gRPC status"},
+    {"header_block_we_cannot_decode", "\xff\xff\xff\xff", grpc::Code::Internal,
+     "The client ended the connection with COMPRESSION_ERROR"},
+};
+
+class CallEnd : public ::testing::TestWithParam<CallEndCase> {};
+
+TEST_P(CallEnd, EndsOnWhatTheReplySays) {
+    const grpc::Status status = call_ending_with(GetParam().header_block);
+    EXPECT_EQ(status.code, GetParam().code);
+    EXPECT_EQ(status.message, GetParam().message);
+}
+
+INSTANTIATE_TEST_SUITE_P(Replies, CallEnd, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace keldra
