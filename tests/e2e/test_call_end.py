@@ -74,7 +74,7 @@ def test_replies_with_a_status_of_their_own_keep_it(cli, serve, handler, code, m
 
 # --- A reply that is complete before the request has all gone out ----------------------------
 
-def big_import(tmp_path, megabytes=6):
+def big_import(tmp_path, megabytes=2):
     """A chassis-types folder whose one file makes an import request of `megabytes` MB, far
     more than the 64 KiB the server's window lets out."""
     folder = tmp_path / "chassis"
