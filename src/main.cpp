@@ -8,6 +8,7 @@
 #include "cmd/command_line.hpp"
 #include "cmd/run_command.hpp"
 #include "config/config.hpp"
+#include "os/std_descriptors.hpp"
 #include "os/std_streams.hpp"
 
 namespace {
@@ -30,6 +31,12 @@ Outcome run_guarded(Command command, const apiclient::Settings& settings) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Before anything opens a file or a socket: a closed standard stream would hand its number
+    // to the next one, and messages meant for the stream would go into it.
+    if (auto opened = os::open_closed_std_descriptors(); !opened.ok()) {
+        os::write_stderr(opened.error().final_report());
+        return 1;
+    }
     // A write to a closed pipe or socket must fail with EPIPE, not kill the process.
     std::signal(SIGPIPE, SIG_IGN);
 

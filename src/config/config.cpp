@@ -18,6 +18,18 @@ namespace {
 
 constexpr std::time_t kStaleTempSeconds = 60;
 
+// Where the configuration `file` really is. Each link on the way and the directory of the file it
+// ends at must be beyond others' reach like the file itself, and it must end in a regular file
+// (or in nothing yet): what a link leads to is neither read nor replaced otherwise.
+Result<std::string> checked_target(const std::string& file) {
+    KELDRA_TRY(std::string target, final_link_target(file, check_link_owner));
+    if (target != file) {
+        KELDRA_TRY_VOID(check_private_dir(directory_of(target)));
+        KELDRA_TRY_VOID(check_leads_to_file(file, target));
+    }
+    return target;
+}
+
 }  // namespace
 
 std::string config_dir_path(std::string_view home) {
@@ -34,8 +46,7 @@ Result<Config> load_from(std::string_view home) {
     // Whoever can change the file or its directory can choose the server the key is sent to.
     const std::string file = config_file_path(home);
     KELDRA_TRY_VOID(check_private_dir(config_dir_path(home)));
-    KELDRA_TRY(std::string target, final_link_target(file));
-    if (target != file) KELDRA_TRY_VOID(check_private_dir(directory_of(target)));
+    KELDRA_TRY(std::string target, checked_target(file));
     auto contents = read_private_file(target);
     if (!contents.ok()) {
         const OsError* os = contents.error().get<OsError>();
@@ -55,10 +66,9 @@ Result<std::string> save_to(std::string_view home, const Config& config) {
     KELDRA_TRY_VOID(create_dir_all(dir, 0700));
     KELDRA_TRY_VOID(check_private_dir(dir));
     // A link (dotfiles kept elsewhere) stays a link: the file it leads to is replaced.
-    KELDRA_TRY(std::string target, final_link_target(file));
+    KELDRA_TRY(std::string target, checked_target(file));
     const std::string target_dir = directory_of(target);
     const std::string target_name = name_of(target);
-    if (target != file) KELDRA_TRY_VOID(check_private_dir(target_dir));
     KELDRA_TRY_VOID(check_private_if_present(target));
     KELDRA_TRY(std::string yaml, config_yaml(config));
     KELDRA_TRY_VOID(replace_file(target_dir, target_name, yaml + "\n"));

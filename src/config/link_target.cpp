@@ -34,7 +34,7 @@ std::string name_of(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-Result<std::string> final_link_target(const std::string& path) {
+Result<std::string> final_link_target(const std::string& path, const LinkCheck& check) {
     std::string current = path;
     for (int links = 0; links <= kMaxLinks; ++links) {
         struct stat st {};
@@ -43,6 +43,7 @@ Result<std::string> final_link_target(const std::string& path) {
             return err(AnyError::last_os_error());
         }
         if (!S_ISLNK(st.st_mode)) return current;
+        if (check) KELDRA_TRY_VOID(check(current, st));
         auto target =
             read_link(current, static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255));
         if (!target.ok()) return err(std::move(target).error());

@@ -10,4 +10,9 @@ std::string debug_quote(std::string_view text);
 // Bytes as b"..." with \xNN for anything but printable ASCII.
 std::string debug_bytes(std::string_view bytes);
 
+// Text from outside (a file name, a path, an id the server sent) as it may be printed on a line
+// of its own: each control character (C0, DEL, C1) escaped as debug_quote escapes it, so that it
+// can neither start a line of its own nor drive the terminal; everything else unchanged.
+std::string escape_controls(std::string_view text);
+
 }  // namespace keldra

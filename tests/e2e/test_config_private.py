@@ -26,6 +26,16 @@ def owner_error(path):
             f'but it must belong to you or root"\n')
 
 
+def link_owner_error(path, owner=OTHER_USER):
+    return (f'Error: "Refusing to use {path}: it is a symbolic link owned by user id {owner}, '
+            f'but it must belong to you or root"\n')
+
+
+def not_a_file_error(path, target):
+    return (f'Error: "Refusing to use {path}: it leads to {target}, which is not a regular '
+            f'file"\n')
+
+
 # --- Files and directories others may change --------------------------------------------------
 
 def private_setup(home, url):
@@ -84,13 +94,44 @@ def unsafe(name):
             os.chown(target, OTHER_USER, OTHER_USER)
             target.chmod(0o644)
             return owner_error(target)
+        if name == "keldra a link of another user":
+            # The folder it leads to is private and the runner's own: only the link is not.
+            keldra.rename(keldra.parent / "keldra.real")
+            keldra.symlink_to("keldra.real")
+            os.lchown(keldra, OTHER_USER, OTHER_USER)
+            return link_owner_error(keldra)
+        if name == "config a link of another user":
+            link_config(config, dotfiles)
+            os.lchown(config, OTHER_USER, OTHER_USER)
+            return link_owner_error(config)
+        if name in LEADS_TO:
+            target = LEADS_TO[name](dotfiles / "thing")
+            config.unlink()
+            config.symlink_to(target)
+            os.lchown(config, NOBODY, NOBODY)
+            return not_a_file_error(config, target)
         raise AssertionError(name)
     return apply
 
 
+def made(path, make):
+    make(path)
+    os.chown(path, NOBODY, NOBODY)
+    return path
+
+
+# What a linked configuration may lead to besides a regular file: each is refused, and none is
+# read or replaced (a device anyone may write would be told to become private).
+LEADS_TO = {
+    "config links to /dev/null": lambda _: Path("/dev/null"),
+    "config links to a directory": lambda p: made(p, lambda p: p.mkdir(mode=0o700)),
+    "config links to a FIFO": lambda p: made(p, lambda p: os.mkfifo(p, 0o600)),
+}
+
 UNSAFE = ["keldra world-writable", "keldra group-writable", "config world-writable",
           "config group-writable", "keldra of another user", "config of another user",
-          "linked file's directory group-writable", "linked file of another user"]
+          "linked file's directory group-writable", "linked file of another user",
+          "keldra a link of another user", "config a link of another user", *LEADS_TO]
 
 # Every command that reads the configuration, with what it writes before it gets there.
 COMMANDS = {
@@ -102,7 +143,8 @@ COMMANDS = {
 
 
 def snapshot(root: Path):
-    return sorted((str(p), p.lstat().st_mtime_ns, p.is_symlink() or p.is_dir() or p.read_bytes())
+    return sorted((str(p), p.lstat().st_mtime_ns,
+                   p.is_symlink() or not p.is_file() or p.read_bytes())
                   for p in root.rglob("*"))
 
 
@@ -138,6 +180,40 @@ def test_files_of_root_and_private_links_are_accepted(cli, shared_dir, fake_serv
     # The check let it through: the call was made, and only writing into root's file failed.
     assert [c.header("authorization") for c in fake_service.calls] == ["Bearer k"]
     assert (status, err) == (1, os_error(13, "PermissionDenied", "Permission denied"))
+
+
+@pytest.mark.parametrize("link_owner", [NOBODY, 0], ids=["own link", "root's link"])
+def test_a_private_folder_reached_through_a_link_of_the_user_or_root(cli, shared_dir,
+                                                                     fake_service, link_owner):
+    home = make_home(shared_dir, NOBODY, 0o700)
+    keldra, config, _ = private_setup(home, fake_service.url)
+    keldra.rename(home / "keldra.real")
+    keldra.symlink_to("keldra.real")
+    os.lchown(keldra, link_owner, link_owner)
+    status, _, err = run_as(cli, shared_dir, NOBODY, "--api-key", "k", "login", home=home)
+    assert (status, err) == (0, f"API Key written to {config}\n")
+    written = (home / "keldra.real" / "config").read_text()
+    assert written == f"api_key: k\napi_url: {fake_service.url}\n\n"
+    assert keldra.is_symlink()
+
+
+def test_a_link_of_another_user_does_not_lead_root_into_roots_folder(cli, tmp_path,
+                                                                       fake_service):
+    # Another user's link in a home that root runs with, into a folder of root's own: root would
+    # write its key there and clear what looks like old temporary files.
+    folder = tmp_path / "roots-folder"
+    folder.mkdir(mode=0o700)
+    stale = folder / ".config.Ab3xYz"
+    stale.write_text("api_key: an-earlier-key\n")
+    os.utime(stale, (time.time() - 3600, time.time() - 3600))
+    link = cli.home / ".keldra"
+    link.symlink_to(folder)
+    os.lchown(link, NOBODY, NOBODY)
+    for args in (["--api-key", "k", "--api-url", fake_service.url, "login"], ["logout"]):
+        r = cli.run(*args)
+        assert (r.status, r.stderr) == (1, link_owner_error(link, NOBODY))
+    assert fake_service.calls == []
+    assert sorted(p.name for p in folder.iterdir()) == [".config.Ab3xYz"]
 
 
 def test_a_new_directory_is_private(cli, fake_service):

@@ -41,7 +41,8 @@ def test_a_definition_file_that_is_not_a_file(cli, fake_service, tmp_path, kind)
     assert fake_service.calls == []
 
 
-@pytest.mark.parametrize("kind", KINDS)
+# A configuration that is itself such a file; one that a link leads to is refused (below).
+@pytest.mark.parametrize("kind", ["fifo", "socket"])
 def test_a_configuration_that_is_not_a_file_counts_as_unreadable(cli, kind):
     (cli.home / ".keldra").mkdir(mode=0o700)
     make_special(cli.config_path, kind)
@@ -58,12 +59,18 @@ def test_login_replaces_a_configuration_that_is_not_a_file(cli, fake_service, ki
     assert cli.config_path.read_text() == f"api_key: k\napi_url: {fake_service.url}\n\n"
 
 
-def test_a_device_anyone_may_write_is_not_written(cli, fake_service):
+@pytest.mark.parametrize("args", [["--api-key", "k", "login"], ["logout"]])
+@pytest.mark.parametrize("device", ["/dev/zero", "/dev/null"])
+def test_a_device_behind_a_link_is_refused_before_anything_is_sent(cli, fake_service, device,
+                                                                   args):
+    # Without advice to make the device private, which would break the system if followed.
     (cli.home / ".keldra").mkdir(mode=0o700)
-    make_special(cli.config_path, "/dev/zero behind a link")
-    r = cli.run("--api-key", "k", "--api-url", fake_service.url, "login", timeout=BOUND)
-    assert (r.status, r.stderr) == (1, 'Error: "Refusing to use /dev/zero: it is writable by '
-                                       'group or others; fix it with: chmod 600 /dev/zero"\n')
+    os.symlink(device, cli.config_path)
+    r = cli.run("--api-url", fake_service.url, *args, timeout=BOUND)
+    assert (r.status, r.stderr) == (1, f'Error: "Refusing to use {cli.config_path}: it leads to '
+                                       f'{device}, which is not a regular file"\n')
+    assert fake_service.calls == []
+    assert os.readlink(cli.config_path) == device
 
 
 @pytest.mark.parametrize("kind", KINDS)

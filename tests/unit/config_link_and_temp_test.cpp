@@ -6,8 +6,11 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "config/link_target.hpp"
+#include "config/private_path.hpp"
 #include "config/temp_file.hpp"
 
 namespace keldra::config {
@@ -58,6 +61,50 @@ TEST_F(ConfigLinks, ALoopIsTheOsErrorLoop) {
     ASSERT_FALSE(target.ok());
     ASSERT_NE(target.error().get<OsError>(), nullptr);
     EXPECT_EQ(target.error().get<OsError>()->code, ELOOP);
+}
+
+TEST_F(ConfigLinks, EachLinkIsCheckedByItsOwnStatusBeforeItIsFollowed) {
+    fs::create_directory(dir_ + "/d");
+    fs::create_symlink("d/b", dir_ + "/a");
+    fs::create_symlink("../end", dir_ + "/d/b");
+    std::vector<std::string> seen;
+    const auto record = [&seen](const std::string& link, const struct stat& st) -> Outcome {
+        EXPECT_TRUE(S_ISLNK(st.st_mode)) << link;
+        seen.push_back(link);
+        return ok();
+    };
+    auto target = final_link_target(dir_ + "/a", record);
+    ASSERT_TRUE(target.ok());
+    EXPECT_EQ(target.value(), dir_ + "/d/../end");
+    EXPECT_EQ(seen, (std::vector<std::string>{dir_ + "/a", dir_ + "/d/b"}));
+
+    // The first refusal is the result, and the way stops there.
+    seen.clear();
+    const auto refuse_second = [&seen](const std::string& link, const struct stat&) -> Outcome {
+        seen.push_back(link);
+        if (seen.size() == 2) return err(AnyError::message("refused " + link));
+        return ok();
+    };
+    target = final_link_target(dir_ + "/a", refuse_second);
+    ASSERT_FALSE(target.ok());
+    EXPECT_EQ(target.error().display(), "refused " + dir_ + "/d/b");
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(ConfigLinks, OnlyARegularFileOrNothingMayEndALink) {
+    fs::create_directory(dir_ + "/folder");
+    ASSERT_EQ(::mkfifo((dir_ + "/fifo").c_str(), 0600), 0);
+    std::ofstream(dir_ + "/file") << "api_key: k\n";
+    struct Case {
+        std::string target;
+        bool accepted;
+    } cases[] = {
+        {dir_ + "/file", true},  {dir_ + "/missing", true}, {dir_ + "/folder", false},
+        {dir_ + "/fifo", false}, {"/dev/null", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(check_leads_to_file(dir_ + "/config", c.target).ok(), c.accepted) << c.target;
+    }
 }
 
 TEST(ConfigTempNames, OnlyOurOwnPattern) {

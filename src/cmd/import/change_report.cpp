@@ -2,13 +2,16 @@
 
 #include <cctype>
 
+#include "error/debug_text.hpp"
+
 namespace keldra::importer {
 namespace {
 
 std::string count_and_ids(std::string_view label, const IdList& ids) {
     std::string out(label);
     out += ": " + std::to_string(ids.size()) + "\n";
-    for (const std::string& id : ids) out += "  - " + id + "\n";
+    // The ids come from the server: none may start a line of its own or drive the terminal.
+    for (const std::string& id : ids) out += "  - " + escape_controls(id) + "\n";
     return out;
 }
 
@@ -39,7 +42,8 @@ std::string dry_run_line(bool response_dry_run) {
 
 std::string found_files_lines(const std::vector<std::string>& files) {
     std::string out = "Found files: " + std::to_string(files.size()) + "\n";
-    for (const std::string& file : files) out += "  * " + file + "\n";
+    // A file's name is anyone's choice: none may start a line of its own or drive the terminal.
+    for (const std::string& file : files) out += "  * " + escape_controls(file) + "\n";
     return out;
 }
 

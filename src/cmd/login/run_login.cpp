@@ -5,6 +5,7 @@
 #include "apiclient/user_calls.hpp"
 #include "apiclient/user_service_client.hpp"
 #include "config/config.hpp"
+#include "error/debug_text.hpp"
 #include "os/std_streams.hpp"
 
 namespace keldra {
@@ -18,7 +19,7 @@ Outcome run_login(const apiclient::Settings& settings) {
     KELDRA_TRY(std::string url, apiclient::get_api_url(settings));
     config.api_url = std::move(url);
     KELDRA_TRY(std::string path, config::save(config));
-    os::write_stderr("API Key written to " + path + "\n");
+    os::write_stderr("API Key written to " + escape_controls(path) + "\n");
     return ok();
 }
 

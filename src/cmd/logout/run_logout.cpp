@@ -3,6 +3,7 @@
 #include <string>
 
 #include "config/config.hpp"
+#include "error/debug_text.hpp"
 #include "os/std_streams.hpp"
 
 namespace keldra {
@@ -15,7 +16,7 @@ Outcome run_logout() {
         return ok();
     }
     KELDRA_TRY(std::string path, config::save(config::Config{}));
-    os::write_stderr("API Key removed from " + path + "\n");
+    os::write_stderr("API Key removed from " + escape_controls(path) + "\n");
     return ok();
 }
 
