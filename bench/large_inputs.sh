@@ -3,6 +3,9 @@
 # against the local fake service:
 #   - a long description of 20,000 empty headings, and one of 8,000 identical headings;
 #   - a 1.06 MB definition file: one 1 MiB anchored scalar and 2,000 aliases of it;
+#   - a 9 MB definition file: a sequence of 15 empty mappings and 3,000,000 aliases of it;
+#   - the worst definition file the alias budget admits (README, "Bounds of a YAML document"):
+#     1,500,000 empty mappings written out, then as many aliases of 15 as the budget allows;
 #   - a 100 MB ordinary definition file (one mapping of short keys and values).
 #
 #   bench/large_inputs.sh [BINARY]     (default: build/keldra-cli)
@@ -27,6 +30,14 @@ for name, markdown in [("empty-headings", "#\n" * 20000), ("same-headings", "# S
     write(f"{work}/{name}/svc/s.yaml", 'id: "s"\n')
     write(f"{work}/{name}/svc/s-longDescription.md", markdown)
 write(f"{work}/aliases/a.yaml", "a: &a " + "x" * (1 << 20) + "\nb:\n" + "- *a\n" * 2000)
+fifteen = "a: &a [" + ",".join(["{}"] * 15) + "]\n"
+write(f"{work}/small-aliases/a.yaml", fifteen + "b: [" + ",".join(["*a"] * 3000000) + "]\n")
+# The budget in bytes of memory, with the costs on x86-64: each empty mapping is a slot of 32
+# (a sequence item) and a tree of 64, so the anchored sequence costs 40 + 15 * 96 = 1480 to keep
+# and 1480 + 32 to repeat; 4 MiB plus 16 per byte of text are allowed.
+head = "c: [" + ",".join(["{}"] * 1500000) + "]\n" + fifteen + "b: ["
+aliases = (4 * 2**20 + 16 * (len(head) + 1) - 1480) // (1512 - 16 * 3)
+write(f"{work}/worst-admitted/a.yaml", head + ",".join(["*a"] * aliases) + "]\n")
 with open(f"{work}/ordinary.yaml", "w") as f:
     f.write('id: "big"\n')
     line = 0
@@ -41,15 +52,18 @@ PY
 start_fake_service "$work"
 
 measure() {
-    local name=$1 kind=$2 dir=$3 status=0
+    local name=$1 kind=$2 dir=$3 status=0 size rss
     HOME="$work/home" /usr/bin/time -v -o "$work/time" \
         "$cli" import "$kind" --dry-run "$work/$dir" > /dev/null 2> "$work/err" || status=$?
-    printf '%-28s status %s  %s  peak RSS %s kB  %s\n' "$name" "$status" \
+    size=$(find "$work/$dir" -type f -printf "%s\n" | awk "{ s += \$1 } END { print s }")
+    rss=$(grep 'Maximum resident' "$work/time" | grep -o '[0-9]*$')
+    printf '%-28s status %s  %s  peak RSS %s kB (%s x its %s bytes)  %s\n' "$name" "$status" \
         "$(grep -o 'Elapsed (wall clock) time.*' "$work/time" | sed 's/.*: /wall /')" \
-        "$(grep 'Maximum resident' "$work/time" | grep -o '[0-9]*$')" \
-        "$(head -c 60 "$work/err" | head -1)"
+        "$rss" "$((rss * 1024 / size))" "$size" "$(head -c 60 "$work/err" | head -1)"
 }
 measure "20,000 empty headings" services-and-plans empty-headings
 measure "8,000 identical headings" services-and-plans same-headings
 measure "1.06 MB of aliases" chassis-types aliases
+measure "9 MB of small aliases" chassis-types small-aliases
+measure "worst admitted aliases" chassis-types worst-admitted
 measure "100 MB ordinary file" chassis-types ordinary

@@ -1,9 +1,12 @@
 #include "config/config_reader.hpp"
 
+#include <cstdint>
 #include <map>
 #include <string>
 
+#include "yaml/document_limits.hpp"
 #include "yaml/event_stream.hpp"
+#include "yaml/memory_cost.hpp"
 
 namespace keldra::config {
 namespace {
@@ -24,11 +27,14 @@ const char* const kNullTag = "tag:yaml.org,2002:null";
 
 class EventReader {
   public:
-    explicit EventReader(std::string_view yaml) : events_(yaml) {}
+    explicit EventReader(std::string_view yaml) : events_(yaml), limits_(yaml.size()) {}
 
-    // The next event, or null when the input is not valid YAML; valid until the next call.
+    // The next event, or null when the input is not valid YAML or goes past the bounds that
+    // definition files keep (nesting, aliases); valid until the next call. Stopping at once
+    // matters: the parser slows down with depth, and aliases of a large text copy it each time.
     const yaml_event_t* next() {
         if (!events_.next(event_).ok()) return nullptr;
+        if (!limits_.add(*event_, kept_cost(*event_)).ok()) return nullptr;
         return &*event_;
     }
 
@@ -101,8 +107,14 @@ class EventReader {
         if (anchor) anchors_[reinterpret_cast<const char*>(anchor)] = Node{};
     }
 
+    // Every scalar is kept as its text.
+    static std::uint64_t kept_cost(const yaml_event_t& e) {
+        return e.type == YAML_SCALAR_EVENT ? yaml::cost::text_value(e.data.scalar.length) : 0;
+    }
+
     yaml::EventStream events_;
     yaml::Event event_;
+    yaml::DocumentLimits limits_;
     std::map<std::string, Node> anchors_;
 };
 

@@ -1,10 +1,10 @@
 #include "yaml/document_builder.hpp"
 
-#include <algorithm>
 #include <cstring>
 #include <string_view>
 
 #include "yaml/core_schema.hpp"
+#include "yaml/memory_cost.hpp"
 
 namespace keldra::yaml {
 namespace {
@@ -65,7 +65,6 @@ YamlError not_a_key(const char* what, const yaml_mark_t& mark) {
 }  // namespace
 
 Result<Unit> DocumentBuilder::add(const yaml_event_t& event) {
-    ++events_;
     switch (event.type) {
         case YAML_SEQUENCE_START_EVENT:
             return open(event, json::array(), "sequence");
@@ -73,7 +72,7 @@ Result<Unit> DocumentBuilder::add(const yaml_event_t& event) {
             return open(event, json::object(), "mapping");
         case YAML_SEQUENCE_END_EVENT:
         case YAML_MAPPING_END_EVENT:
-            return close();
+            return close(event);
         case YAML_SCALAR_EVENT:
             return scalar(event);
         case YAML_ALIAS_EVENT:
@@ -89,116 +88,78 @@ bool DocumentBuilder::expects_key() const {
 
 Result<Unit> DocumentBuilder::open(const yaml_event_t& event, json value, const char* what) {
     if (expects_key()) return err(not_a_key(what, event.start_mark));
-    if (open_.size() >= kMaxDepth)
-        return err(error_at("recursion limit exceeded", event.start_mark));
+    KELDRA_TRY_VOID(limits_.add(event, 0));
     const auto* anchor = event.type == YAML_SEQUENCE_START_EVENT ? event.data.sequence_start.anchor
                                                                  : event.data.mapping_start.anchor;
-    Open node{std::move(value), std::nullopt, anchor_of(anchor), 0, nodes_++, bytes_, 1};
+    Open node{std::move(value), std::nullopt, anchor_of(anchor), 0};
     if (!node.anchor.empty()) {
         // The name means this node from here on, but aliases may repeat it only once it ends.
         node.definition = ++definitions_;
-        Anchored pending;
-        pending.definition = node.definition;
-        pending.open = true;
-        anchors_.insert_or_assign(node.anchor, std::move(pending));
+        anchors_.insert_or_assign(node.anchor, Anchored{{}, std::nullopt, node.definition});
     }
     open_.push_back(std::move(node));
     return ok();
 }
 
-Result<Unit> DocumentBuilder::close() {
+Result<Unit> DocumentBuilder::close(const yaml_event_t& event) {
+    KELDRA_TRY_VOID(limits_.add(event, 0));
     Open node = std::move(open_.back());
     open_.pop_back();
     // A node inside may have taken the name since; then that later node keeps it.
     const auto latest = node.anchor.empty() ? anchors_.end() : anchors_.find(node.anchor);
     if (latest != anchors_.end() && latest->second.definition == node.definition) {
-        Anchored kept{released_copy(*node.value), std::nullopt, nodes_ - node.first_node,
-                      bytes_ - node.first_byte,   node.height,  node.definition};
-        KELDRA_TRY_VOID(remember(node.anchor, std::move(kept)));
+        latest->second.value = released_copy(*node.value);
     }
-    place(std::move(node.value), node.height);
+    place(std::move(node.value));
     return ok();
 }
 
 Result<Unit> DocumentBuilder::scalar(const yaml_event_t& event) {
-    ++nodes_;
     const std::string_view text = scalar_text(event);
-    bytes_ += text.size();
     const std::string anchor = anchor_of(event.data.scalar.anchor);
-    if (expects_key()) {
+    if (expects_key() && anchor.empty()) {
+        KELDRA_TRY_VOID(limits_.add(event, 0));
         open_.back().key = std::string(text);
-        if (!anchor.empty()) {
-            KELDRA_TRY(json value, scalar_value(event));
-            KELDRA_TRY_VOID(remember(
-                anchor, {std::move(value), std::string(text), 1, text.size(), 0, ++definitions_}));
-        }
         return ok();
     }
     KELDRA_TRY(json value, scalar_value(event));
+    KELDRA_TRY_VOID(limits_.add(event, cost::scalar_value(value)));
     if (!anchor.empty()) {
-        KELDRA_TRY_VOID(
-            remember(anchor, {value, std::string(text), 1, text.size(), 0, ++definitions_}));
+        anchors_.insert_or_assign(anchor, Anchored{value, std::string(text), ++definitions_});
     }
-    place(std::move(value), 0);
+    if (expects_key()) {
+        open_.back().key = std::string(text);
+        return ok();
+    }
+    place(std::move(value));
     return ok();
 }
 
 Result<Unit> DocumentBuilder::alias(const yaml_event_t& event) {
-    const std::string name = anchor_of(event.data.alias.anchor);
+    // Unknown names, cycles, depth and repetition: the limits see the same anchors.
+    KELDRA_TRY_VOID(limits_.add(event, 0));
     const yaml_mark_t& mark = event.start_mark;
-    // The alias means the latest node of its name.
-    const auto found = anchors_.find(name);
+    const auto found = anchors_.find(anchor_of(event.data.alias.anchor));
     if (found == anchors_.end()) return err(error_at("unknown anchor", mark));
     const Anchored& target = found->second;
-    // An alias inside the node it names would repeat without end.
-    if (target.open) return err(error_at("recursion limit exceeded", mark));
     if (expects_key()) {
         if (!target.scalar_text) {
             return err(not_a_key(target.value->is_object() ? "mapping" : "sequence", mark));
         }
-        KELDRA_TRY_VOID(charge_repetition(1, target.bytes));
-        bytes_ += target.bytes;
         open_.back().key = *target.scalar_text;
         return ok();
     }
-    if (open_.size() + target.height > kMaxDepth) {
-        return err(error_at("recursion limit exceeded", mark));
-    }
-    KELDRA_TRY_VOID(charge_repetition(target.nodes, target.bytes));
-    nodes_ += target.nodes;
-    bytes_ += target.bytes;
-    place(released_copy(*target.value), target.height);
-    return ok();
-}
-
-// Keeps a copy for later aliases; the copy counts against the same allowance as repetition,
-// so that anchors nested in anchors cannot multiply memory either.
-Result<Unit> DocumentBuilder::remember(const std::string& anchor, Anchored node) {
-    KELDRA_TRY_VOID(charge_repetition(node.nodes, node.bytes));
-    anchors_.insert_or_assign(anchor, std::move(node));
-    return ok();
-}
-
-// Both the nodes and the bytes of scalars and keys count: many small nodes cost memory as
-// much as a few large texts do.
-Result<Unit> DocumentBuilder::charge_repetition(std::size_t nodes, std::uint64_t bytes) {
-    repeated_ += nodes;
-    repeated_bytes_ += bytes;
-    if (repeated_ > kRepeatAllowance + kRepeatPerEvent * events_ ||
-        repeated_bytes_ > repeat_bytes_limit_) {
-        return err(YamlError{"repetition limit exceeded", {}, {}});
-    }
+    place(released_copy(*target.value));
     return ok();
 }
 
 // Moves the value in only once the room for it is there, so a failure leaves it with its owner.
-void DocumentBuilder::place(ReleasedJson value, std::size_t height) {
+void DocumentBuilder::place(ReleasedJson value) {
     if (open_.empty()) {
         root_ = std::move(value);
         return;
     }
     Open& parent = open_.back();
-    parent.height = std::max(parent.height, height + 1);
     if (parent.value->is_array()) {
         parent.value->push_back(std::move(*value));
         return;

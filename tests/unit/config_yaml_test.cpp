@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -128,11 +130,53 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"api_key: a\n---\napi_key: b\n", std::nullopt},
         ReadCase{"api_key: \"unterminated\n", std::nullopt}));
 
-TEST(ConfigReader, DeepNestingIsHandled) {
-    const std::string deep =
-        "other: " + std::string(20000, '[') + std::string(20000, ']') + "\napi_key: k\n";
-    EXPECT_EQ(read_config(deep), (Config{"k", std::nullopt}));
+// The bounds of definition files hold for the configuration too: past them the whole file
+// does not read as a Config, however well formed the rest of it is.
+struct BoundsCase {
+    const char* name;
+    std::string other;  // the value of a key beside a valid api_key
+    bool reads;
+};
+
+void PrintTo(const BoundsCase& c, std::ostream* os) {
+    *os << c.name;
 }
+
+std::string nested(std::size_t depth) {
+    return std::string(depth, '[') + std::string(depth, ']');
+}
+
+// `count` aliases of `anchored` in one flow sequence.
+std::string aliases_of(const std::string& anchored, std::size_t count) {
+    std::string yaml = "[&a " + anchored;
+    for (std::size_t i = 0; i < count; ++i) yaml += ", *a";
+    return yaml + "]";
+}
+
+const std::string kFifteenEmpty = "[{},{},{},{},{},{},{},{},{},{},{},{},{},{},{}]";
+
+class WithinBounds : public testing::TestWithParam<BoundsCase> {};
+
+TEST_P(WithinBounds, OrNotAConfig) {
+    const std::string yaml = "api_key: k\nother: " + GetParam().other + "\n";
+    const std::optional<Config> expected =
+        GetParam().reads ? std::optional(Config{"k", std::nullopt}) : std::nullopt;
+    EXPECT_EQ(read_config(yaml), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ConfigReader, WithinBounds,
+    // The top mapping is the first of the 128 levels.
+    testing::Values(
+        BoundsCase{"NestedToTheLimit", nested(127), true},
+        BoundsCase{"OneLevelTooDeep", nested(128), false},
+        BoundsCase{"NestedAHundredThousandDeep", nested(100'000), false},
+        BoundsCase{"FewAliasesOfALargeText", aliases_of(std::string(1 << 20, 'x'), 8), true},
+        BoundsCase{"ManyAliasesOfALargeText", aliases_of(std::string(1 << 20, 'x'), 200'000),
+                   false},
+        BoundsCase{"SomeAliasesOfEmptyMappings", aliases_of(kFifteenEmpty, 2'000), true},
+        BoundsCase{"ManyAliasesOfEmptyMappings", aliases_of(kFifteenEmpty, 30'000), false}),
+    [](const testing::TestParamInfo<BoundsCase>& info) { return info.param.name; });
 
 TEST(ConfigReader, Utf16WithByteOrderMark) {
     const std::string text = "api_key: k\n";

@@ -295,5 +295,77 @@ TEST(YamlBounds, ManySmallAliasesAreAllowed) {
     EXPECT_EQ(doc["m"][4999], json::parse(R"({"key-of-some-length":"twenty-bytes-of-text"})"));
 }
 
+// The alias budget: what aliases build, in bytes of memory on x86-64 (the same figures on every
+// platform), within 4 MiB plus 16 bytes per byte of text. Each shape is one anchored node and
+// `count` aliases of it in one flow sequence.
+struct BudgetCase {
+    std::string name;
+    std::string anchored;
+    std::size_t count;
+    bool admitted;
+};
+
+void PrintTo(const BudgetCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string aliases_of(const std::string& anchored, std::size_t count) {
+    std::string yaml = "a: &a " + anchored + "\nb: [";
+    for (std::size_t i = 0; i < count; ++i) yaml += i == 0 ? "*a" : ", *a";
+    return yaml + "]\n";
+}
+
+// `depth` anchored sequences, one in the other, around `inner`: each is kept as a copy.
+std::string anchors_around(std::size_t depth, const std::string& inner) {
+    std::string yaml;
+    for (std::size_t i = 0; i < depth; ++i) yaml += "[&n" + std::to_string(i) + " ";
+    return yaml + inner + std::string(depth, ']');
+}
+
+const std::string kFifteenEmptyMappings = "[{},{},{},{},{},{},{},{},{},{},{},{},{},{},{}]";
+const std::string kFifteenEmptySequences = "[[],[],[],[],[],[],[],[],[],[],[],[],[],[],[]]";
+
+class AliasBudget : public testing::TestWithParam<BudgetCase> {};
+
+TEST_P(AliasBudget, AdmitsWhatTheTextPaysFor) {
+    const BudgetCase& c = GetParam();
+    auto doc = read_document(aliases_of(c.anchored, c.count));
+    if (c.admitted) {
+        ASSERT_TRUE(doc.ok()) << doc.error().diagnostic();
+        ASSERT_EQ((*doc)["b"].size(), c.count);
+        if (c.count > 0) {
+            EXPECT_EQ((*doc)["b"].back(), (*doc)["a"]);
+        }
+    } else {
+        ASSERT_FALSE(doc.ok());
+        EXPECT_EQ(doc.error().diagnostic(), "Error(\"repetition limit exceeded\")");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    YamlBounds, AliasBudget,
+    testing::Values(
+        // Empty containers cost far more than their text: 1480 bytes to keep fifteen empty
+        // mappings, 1512 for each alias; 2,896 aliases fill the allowance of their 11,641 bytes.
+        BudgetCase{"EmptyMappingsToTheAllowance", kFifteenEmptyMappings, 2'896, true},
+        BudgetCase{"EmptyMappingsOneAliasMore", kFifteenEmptyMappings, 2'897, false},
+        BudgetCase{"EmptyMappingsByTheHundredThousand", kFifteenEmptyMappings, 100'000, false},
+        BudgetCase{"SomeAliasesOfEmptySequences", kFifteenEmptySequences, 3'000, true},
+        BudgetCase{"ManyAliasesOfEmptySequences", kFifteenEmptySequences, 6'000, false},
+        BudgetCase{"SomeAliasesOfAMapping", "{a: 1, b: 2, c: 3}", 5'000, true},
+        BudgetCase{"ManyAliasesOfAMapping", "{a: 1, b: 2, c: 3}", 20'000, false},
+        // A text of 20 bytes: its string and its own block, 117 bytes an alias.
+        BudgetCase{"SomeAliasesOfAText", "twenty-bytes-of-text", 30'000, true},
+        BudgetCase{"ManyAliasesOfAText", "twenty-bytes-of-text", 300'000, false},
+        // A number is only its slot, 32 bytes: less than its 4 bytes of text pay for, so
+        // their number is not bounded beyond what the text's own size allows.
+        BudgetCase{"ManyAliasesOfANumber", "7", 300'000, true},
+        // Every anchor is kept as a copy, aliased or not: 100 copies of a mebibyte.
+        BudgetCase{"AnchorsAroundALargeText", anchors_around(100, std::string(1 << 20, 'x')), 0,
+                   false},
+        BudgetCase{"FewAnchorsAroundALargeText", anchors_around(4, std::string(1 << 20, 'x')), 0,
+                   true}),
+    [](const testing::TestParamInfo<BudgetCase>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace keldra::yaml
