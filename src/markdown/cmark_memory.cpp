@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 
 namespace keldra::markdown {
 namespace {
@@ -53,9 +54,8 @@ struct CmarkCallbacks {
 
     static void* adopt(CmarkMemory& memory, void* raw) {
         if (raw == nullptr) fail(memory);
-        auto* block = static_cast<Block*>(raw);
         Block& first = memory.blocks_;
-        *block = Block{&first, first.next, &memory};
+        auto* block = new (raw) Block{&first, first.next, &memory};
         first.next->prev = block;
         first.next = block;
         return block + 1;
