@@ -9,6 +9,7 @@
 
 #include "error/debug_text.hpp"
 #include "json/double_text.hpp"
+#include "json/json_release.hpp"
 #include "text/utf8.hpp"
 #include "text/utf8_text.hpp"
 
@@ -38,15 +39,17 @@ struct NumberText {
     bool integer = true;  // no fraction and no exponent
 };
 
+// Every array and object being read is held as a ReleasedJson, so that a large value dropped on
+// an error, or while running out of memory unwinds the reader, is freed without allocating.
 class Reader {
   public:
     explicit Reader(std::string_view text) : s_(text) {}
 
-    Read<json> document() {
+    Read<ReleasedJson> document() {
         const std::optional<unsigned char> peek = skip_whitespace();
         if (!peek) return err(peek_error("EOF while parsing a value"));
         if (*peek != '{') return err(not_an_object(*peek));
-        Read<json> object = nested([this] { return object_body(); });
+        Read<ReleasedJson> object = nested([this] { return object_body(); });
         if (!object.ok()) return object;
         if (skip_whitespace()) return err(peek_error("trailing characters"));
         return object;
@@ -96,16 +99,16 @@ class Reader {
     // Runs `body` one nesting level deeper, or fails at the opening bracket when that level
     // is beyond the limit. The bracket is read here.
     template <class Body>
-    Read<json> nested(Body body) {
+    Read<ReleasedJson> nested(Body body) {
         if (depth_ == max_depth) return err(peek_error("recursion limit exceeded"));
         ++depth_;
         ++i_;
-        Read<json> result = body();
+        Read<ReleasedJson> result = body();
         --depth_;
         return result;
     }
 
-    Read<json> value() {
+    Read<ReleasedJson> value() {
         const std::optional<unsigned char> peek = skip_whitespace();
         if (!peek) return err(peek_error("EOF while parsing a value"));
         switch (*peek) {
@@ -119,7 +122,7 @@ class Reader {
                 ++i_;
                 Read<std::string> text = string_body();
                 if (!text.ok()) return err(std::move(text).error());
-                return json(std::move(text).value());
+                return ReleasedJson(json(std::move(text).value()));
             }
             case '[':
                 return nested([this] { return array_body(); });
@@ -131,16 +134,18 @@ class Reader {
         if (*peek == '-' || is_digit(*peek)) {
             Read<NumberText> number = number_text();
             if (!number.ok()) return err(std::move(number).error());
-            return to_json(*number);
+            Read<json> scalar = to_json(*number);
+            if (!scalar.ok()) return err(std::move(scalar).error());
+            return ReleasedJson(std::move(scalar).value());
         }
         return err(peek_error("expected value"));
     }
 
     // `word` at the current byte; its first byte has been looked at.
-    Read<json> literal(std::string_view word, json value) {
+    Read<ReleasedJson> literal(std::string_view word, json value) {
         Read<Unit> ok = ident(word);
         if (!ok.ok()) return err(std::move(ok).error());
-        return value;
+        return ReleasedJson(std::move(value));
     }
 
     Read<Unit> ident(std::string_view word) {
@@ -153,8 +158,9 @@ class Reader {
         return Unit{};
     }
 
-    Read<json> object_body() {
-        json object = json::object();
+    Read<ReleasedJson> object_body() {
+        ReleasedJson object(json::object());
+        auto& members = object->get_ref<json::object_t&>();
         for (bool first = true;; first = false) {
             std::optional<unsigned char> peek = skip_whitespace();
             if (!peek) return err(peek_error("EOF while parsing an object"));
@@ -174,17 +180,19 @@ class Reader {
             if (!colon) return err(peek_error("EOF while parsing an object"));
             if (*colon != ':') return err(peek_error("expected `:`"));
             ++i_;
-            Read<json> member = value();
+            Read<ReleasedJson> member = value();
             if (!member.ok()) return member;
-            // A repeated key keeps its last value.
-            object[std::move(key).value()] = std::move(member).value();
+            // A repeated key keeps its last value. The slot is made before the member leaves
+            // `member`, which releases it should making the slot fail.
+            move_into(members[std::move(key).value()], *member);
         }
         ++i_;
         return object;
     }
 
-    Read<json> array_body() {
-        json array = json::array();
+    Read<ReleasedJson> array_body() {
+        ReleasedJson array(json::array());
+        auto& items = array->get_ref<json::array_t&>();
         for (bool first = true;; first = false) {
             std::optional<unsigned char> peek = skip_whitespace();
             if (!peek) return err(peek_error("EOF while parsing a list"));
@@ -196,9 +204,9 @@ class Reader {
             }
             if (!peek) return err(peek_error("EOF while parsing a value"));
             if (*peek == ']') return err(peek_error("trailing comma"));
-            Read<json> element = value();
+            Read<ReleasedJson> element = value();
             if (!element.ok()) return element;
-            array.push_back(std::move(element).value());
+            move_into(items.emplace_back(), *element);  // as the member above
         }
         ++i_;
         return array;
@@ -440,7 +448,9 @@ class Reader {
 }  // namespace
 
 Read<nlohmann::json> read_json_object(std::string_view text) {
-    return Reader(text).document();
+    Read<ReleasedJson> object = Reader(text).document();
+    if (!object.ok()) return err(std::move(object).error());
+    return object->take();
 }
 
 }  // namespace keldra::json

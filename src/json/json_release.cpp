@@ -64,6 +64,11 @@ void release(json& value) noexcept {
     value = nullptr;
 }
 
+void move_into(json& slot, ReleasedJson& value) noexcept {
+    release(slot);
+    slot = value.take();
+}
+
 ReleasedJson released_copy(const json& value) {
     ReleasedJson out;
     copy_into(value, *out);

@@ -36,6 +36,10 @@ class ReleasedJson {
     nlohmann::json value_;
 };
 
+// Moves `value` into `slot`, an element of a larger value, releasing what the slot held first
+// (a repeated key may replace a large value). Allocates nothing; `value` is left null.
+void move_into(nlohmann::json& slot, ReleasedJson& value) noexcept;
+
 // A copy of `value`, built child by child: when memory runs out part way, what was copied so far
 // is released as above. (A plain copy would destroy its partial copies the allocating way.)
 // Recurses once per level of nesting.

@@ -4,9 +4,9 @@
 
 namespace keldra::markdown {
 
-std::string plain_text(cmark_node* node) {
+std::string plain_text(CmarkMemory& memory, cmark_node* node) {
     std::string out;
-    IterHandle iter(cmark_iter_new(node));
+    IterHandle iter(memory.run([node] { return cmark_iter_new(node); }));
     if (!iter) return out;
     for (auto ev = cmark_iter_next(iter.get()); ev != CMARK_EVENT_DONE;
          ev = cmark_iter_next(iter.get())) {

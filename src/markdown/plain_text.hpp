@@ -4,10 +4,12 @@
 
 #include <cmark.h>
 
+#include "markdown/cmark_memory.hpp"
+
 namespace keldra::markdown {
 
 // Concatenates the text and inline code below `node`; line breaks count as one space and markup
-// (inline HTML included) adds nothing.
-std::string plain_text(cmark_node* node);
+// (inline HTML included) adds nothing. `memory` is the node's.
+std::string plain_text(CmarkMemory& memory, cmark_node* node);
 
 }  // namespace keldra::markdown

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "markdown/cmark_handle.hpp"
+#include "markdown/cmark_memory.hpp"
 #include "markdown/heading_ids.hpp"
 #include "markdown/html_escape.hpp"
 #include "markdown/markdown.hpp"
@@ -31,8 +32,10 @@ bool in_tight_list(cmark_node* paragraph) {
 // input cannot exhaust the stack.
 class HtmlWriter {
   public:
+    explicit HtmlWriter(CmarkMemory& memory) : memory_(memory) {}
+
     std::string render(cmark_node* document) {
-        IterHandle iter(cmark_iter_new(document));
+        IterHandle iter(memory_.run([document] { return cmark_iter_new(document); }));
         if (!iter) return {};
         for (auto ev = cmark_iter_next(iter.get()); ev != CMARK_EVENT_DONE;
              ev = cmark_iter_next(iter.get())) {
@@ -174,7 +177,7 @@ class HtmlWriter {
         cr();
         const std::string level = std::to_string(cmark_node_get_heading_level(heading));
         out_ += "<h" + level + " id=\"";
-        append_code(out_, ids_.next(plain_text(heading)));
+        append_code(out_, ids_.next(plain_text(memory_, heading)));
         out_ += "\">";
     }
 
@@ -215,23 +218,40 @@ class HtmlWriter {
         out_ += "<img src=\"";
         append_href(out_, string_or_empty(cmark_node_get_url(image)));
         out_ += "\" alt=\"";
-        append_text(out_, plain_text(image));
+        append_text(out_, plain_text(memory_, image));
         out_ += "\"";
         title_attribute(image);
         out_ += " />";
     }
 
+    CmarkMemory& memory_;
     std::string out_;
     HeadingIds ids_;
 };
 
+// The document tree, which lives in `memory` (and is freed with it).
+cmark_node* parse(CmarkMemory& memory, std::string_view markdown) {
+    return memory.run([&memory, markdown] {
+        // Raw HTML stays in the tree with the default options; the writer passes it through.
+        cmark_parser* parser = cmark_parser_new_with_mem(CMARK_OPT_DEFAULT, memory.mem());
+        cmark_parser_feed(parser, markdown.data(), markdown.size());
+        cmark_node* document = cmark_parser_finish(parser);
+        cmark_parser_free(parser);
+        return document;
+    });
+}
+
 }  // namespace
 
 std::string to_html(std::string_view markdown) {
-    // Raw HTML stays in the tree with the default options; this writer passes it through as is.
-    NodeHandle document(cmark_parse_document(markdown.data(), markdown.size(), CMARK_OPT_DEFAULT));
-    if (!document) return {};
-    return HtmlWriter().render(document.get());
+    CmarkMemory memory;
+    return render_html(memory, markdown);
+}
+
+std::string render_html(CmarkMemory& memory, std::string_view markdown) {
+    cmark_node* document = parse(memory, markdown);
+    if (document == nullptr) return {};
+    return HtmlWriter(memory).render(document);
 }
 
 }  // namespace keldra::markdown

@@ -15,6 +15,11 @@ bool same_mark(const yaml_mark_t& a, const yaml_mark_t& b) {
     return a.line == b.line && a.column == b.column;
 }
 
+// Worded as every other allocation failure of the program, not as a fault of the text.
+AnyError out_of_memory() {
+    return AnyError::message("out of memory");
+}
+
 }  // namespace
 
 EventStream::EventStream(std::string_view utf8) : text_(utf8) {
@@ -30,17 +35,15 @@ EventStream::~EventStream() {
 }
 
 Result<Unit> EventStream::next(Event& out) {
-    if (!ready_) return err(YamlError{"out of memory", {}, {}});
+    if (!ready_) return err(out_of_memory());
     yaml_event_delete(&out.event_);
     if (yaml_parser_parse(&parser_, &out.event_) == 0) return err(parser_error());
     return ok();
 }
 
-YamlError EventStream::parser_error() const {
+AnyError EventStream::parser_error() const {
     const yaml_parser_t& p = parser_;
-    if (p.error == YAML_MEMORY_ERROR || p.problem == nullptr) {
-        return YamlError{"out of memory", {}, {}};
-    }
+    if (p.error == YAML_MEMORY_ERROR || p.problem == nullptr) return out_of_memory();
     std::string message = p.problem;
     if (p.error == YAML_READER_ERROR) {
         // Undecodable bytes: libyaml knows only the byte offset.

@@ -35,11 +35,12 @@ class EventStream {
     EventStream& operator=(const EventStream&) = delete;
     ~EventStream();
 
-    // Replaces `out` with the next event, or gives the parser's error with its place.
+    // Replaces `out` with the next event, or gives the parser's error with its place (a
+    // YamlError), or "out of memory" when libyaml could not allocate.
     Result<Unit> next(Event& out);
 
   private:
-    YamlError parser_error() const;
+    AnyError parser_error() const;
 
     std::string_view text_;
     yaml_parser_t parser_{};

@@ -23,6 +23,12 @@ def binary_path() -> str:
     return path
 
 
+def memory_limit_honoured() -> bool:
+    # Sanitizers reserve terabytes of address space, and an emulator maps the guest's whole
+    # address space up front: neither can run under an address-space limit.
+    return not any(os.environ.get(v) for v in ("ASAN_OPTIONS", "KELDRA_RUNNER", "KELDRA_QEMU"))
+
+
 @dataclass
 class Run:
     status: int

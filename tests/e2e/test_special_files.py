@@ -7,7 +7,7 @@ import subprocess
 
 import pytest
 
-from conftest import binary_path
+from conftest import binary_path, memory_limit_honoured
 from import_support import make_tree
 
 BOUND = 20  # seconds; each run ends well within it
@@ -85,12 +85,6 @@ def test_a_trusted_root_bundle_that_is_not_a_file(cli, tls_service, tmp_path, ki
 
 
 # --- Out of memory ----------------------------------------------------------------------------
-
-def memory_limit_honoured():
-    # Sanitizers reserve terabytes of address space, and an emulator maps the guest's whole
-    # address space up front: neither can run under an address-space limit.
-    return not any(os.environ.get(v) for v in ("ASAN_OPTIONS", "KELDRA_RUNNER", "KELDRA_QEMU"))
-
 
 LIMIT = 256 * 1024 * 1024
 

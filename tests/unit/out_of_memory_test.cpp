@@ -1,7 +1,9 @@
 // Running out of memory while a document is read, and freeing a large document: the reader
 // gives an error value, and nothing allocates on the way out (an allocation there would throw
-// inside a destructor and end the process). This test program's operator new fails on demand
-// and counts; sanitizer builds keep their own operator new, so there these cases are skipped.
+// inside a destructor and end the process). The same for the JSON of the Redfish documents,
+// where running out of memory throws std::bad_alloc through to the command's boundary. This test
+// program's operator new fails on demand and counts; sanitizer builds keep their own operator new,
+// so there these cases are skipped.
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -11,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include "cmd/import/readers/definition_document.hpp"
+#include "cmd/redfish_tool/redfish_resources.hpp"
+#include "json/json_reader.hpp"
 #include "json/json_release.hpp"
 #include "yaml/yaml_reader.hpp"
 
@@ -101,6 +105,59 @@ TEST(OutOfMemory, ReadingFailsWithAnErrorAtEveryAllocation) {
         ASSERT_EQ(doc->error().diagnostic(), "\"out of memory\"") << "allocation " << allowed;
         ASSERT_EQ(seen.after_failure, 0) << "allocation " << allowed;
     }
+}
+
+// An `oem_json` of arrays and objects nested a few levels, with a repeated key whose first value
+// is a container: nlohmann's own destructor would allocate for each of them.
+std::string nested_oem() {
+    std::string text = R"({"b": {"k": [1, 2, {"d": "e"}]}, "a": [)";
+    for (int i = 0; i < 30; ++i) {
+        if (i > 0) text += ", ";
+        text += R"([1, {"x": [true, "text"]}])";
+    }
+    return text + R"(], "a": {"last": [null]}})";
+}
+
+// `make` with each of its allocations failing in turn: every time it throws std::bad_alloc, and
+// nothing allocates on the way out.
+template <class Make>
+void throws_cleanly_at_every_allocation(Make make) {
+    std::optional<decltype(make())> made;  // freed after the watch ends
+    const long total = watched(-1, [&] { made.emplace(make()); }).made;
+    ASSERT_TRUE(made->ok());
+    ASSERT_GT(total, 100);
+    for (long allowed = 0; allowed < total; ++allowed) {
+        bool threw = false;
+        const AllocationWatch seen = watched(allowed, [&] {
+            try {
+                (void)make();
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+        });
+        ASSERT_TRUE(threw) << "allocation " << allowed;
+        ASSERT_EQ(seen.after_failure, 0) << "allocation " << allowed;
+    }
+}
+
+TEST(OutOfMemory, RedfishJsonIsFreedWithoutAllocatingAtEveryAllocation) {
+    if (!KELDRA_ALLOCATION_HOOK) GTEST_SKIP() << "the sanitizer's operator new is in use";
+    const std::string oem = nested_oem();
+    throws_cleanly_at_every_allocation([&] { return json::read_json_object(oem); });
+    user::v1::Chassis chassis;
+    chassis.set_id("c1");
+    chassis.set_name("n");
+    chassis.set_oem_json(oem);
+    chassis.set_sku("after the Oem");
+    throws_cleanly_at_every_allocation([&] { return json::chassis_resource(chassis); });
+    user::v1::ComputerSystem system;
+    system.set_id("s1");
+    system.set_chassis_id("c1");
+    system.mutable_memory_summary()->set_total_system_memory_gib(2);
+    system.mutable_processor_summary()->set_count(4);
+    system.set_oem_json(oem);
+    system.set_uuid("after the Oem");
+    throws_cleanly_at_every_allocation([&] { return json::system_resource(system); });
 }
 
 TEST(OutOfMemory, FreeingALargeDocumentAllocatesNothing) {

@@ -1,10 +1,12 @@
 #include "cmd/redfish_tool/redfish_resources.hpp"
 #include "cmd/redfish_tool/resource_members.hpp"
+#include "json/json_release.hpp"
 
 namespace keldra::json {
 
 Result<nlohmann::json> chassis_resource(user::v1::Chassis c) {
-    nlohmann::json doc = nlohmann::json::object();
+    ReleasedJson held(nlohmann::json::object());
+    nlohmann::json& doc = *held;
     doc["@odata.id"] = "/redfish/v1/Chassis/" + c.id();
     doc["@odata.type"] = "#Chassis.v1_21_0.Chassis";
     doc["Id"] = c.id();
@@ -29,7 +31,7 @@ Result<nlohmann::json> chassis_resource(user::v1::Chassis c) {
     set_if(doc, "Version", c.has_version(), c.version());
     set_if(doc, "WeightKG", c.has_weight_kg(), float_member(c.weight_kg()));
     set_if(doc, "WidthMM", c.has_width_mm(), float_member(c.width_mm()));
-    return doc;
+    return held.take();
 }
 
 }  // namespace keldra::json

@@ -8,6 +8,7 @@
 #include "cmd/redfish_tool/member_filter.hpp"
 #include "cmd/redfish_tool/service_call.hpp"
 #include "json/json_printer.hpp"
+#include "json/json_release.hpp"
 #include "os/std_streams.hpp"
 
 namespace keldra::redfish {
@@ -32,8 +33,10 @@ Outcome get_member(std::optional<std::string> id, std::optional<std::string> mat
                }));
     auto& records = Kind::records(reply);
     if (records.empty()) return err(fault_error(RedfishFault::NoMatch));
-    KELDRA_TRY(nlohmann::json document, Kind::document(std::move(*records.Mutable(0))));
-    return os::write_stdout(resource_text<Kind>(document));
+    // The document may be large; printing it may run out of memory, which must not leave it to
+    // be freed the allocating way.
+    KELDRA_TRY(json::ReleasedJson document, Kind::document(std::move(*records.Mutable(0))));
+    return os::write_stdout(resource_text<Kind>(*document));
 }
 
 }  // namespace keldra::redfish

@@ -9,7 +9,8 @@
 
 namespace keldra::json {
 
-// A present `oem_json` that is not the text of one JSON object gives its JsonError.
+// A present `oem_json` that is not the text of one JSON object gives its JsonError. A document
+// may be large (its "Oem"): hold it in a json::ReleasedJson.
 Result<nlohmann::json> chassis_resource(user::v1::Chassis chassis);
 Result<nlohmann::json> system_resource(user::v1::ComputerSystem system);
 

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "json/json_reader.hpp"
+#include "json/json_release.hpp"
 
 namespace keldra::json {
 
@@ -15,7 +16,8 @@ Result<Unit> set_oem(nlohmann::json& doc, bool present, const std::string& oem_j
     if (!present) return ok();
     auto object = read_json_object(oem_json);
     if (!object.ok()) return err(std::move(object).error());
-    doc["Oem"] = std::move(object).value();
+    ReleasedJson oem(std::move(object).value());
+    move_into(doc["Oem"], oem);
     return ok();
 }
 

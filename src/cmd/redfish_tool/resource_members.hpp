@@ -21,7 +21,8 @@ void set_if(nlohmann::json& doc, const char* key, bool present, const T& value) 
 // A 32-bit float widened exactly to a double; NaN and the infinities become null.
 nlohmann::json float_member(float value);
 
-// "Oem": the record's `oem_json` text read as one JSON object, when present.
+// "Oem": the record's `oem_json` text read as one JSON object, when present. Hold `doc` in a
+// ReleasedJson (json_release.hpp): the object may be large.
 Result<Unit> set_oem(nlohmann::json& doc, bool present, const std::string& oem_json);
 
 }  // namespace keldra::json

@@ -1,40 +1,44 @@
 #include "cmd/redfish_tool/redfish_resources.hpp"
 #include "cmd/redfish_tool/resource_members.hpp"
+#include "json/json_release.hpp"
 
 namespace keldra::json {
 namespace {
 
-nlohmann::json memory_summary(const user::v1::MemorySummary& m) {
-    nlohmann::json out = nlohmann::json::object();
+// Each part is built in its place in the document, never as a temporary container that running
+// out of memory would drop the allocating way.
+
+void memory_summary(nlohmann::json& out, const user::v1::MemorySummary& m) {
+    out = nlohmann::json::object();
     set_if(out, "TotalSystemMemoryGiB", m.has_total_system_memory_gib(),
            m.total_system_memory_gib());
     set_if(out, "TotalSystemPersistentMemoryGiB", m.has_total_system_persistent_memory_gib(),
            m.total_system_persistent_memory_gib());
-    return out;
 }
 
-nlohmann::json processor_summary(const user::v1::ProcessorSummary& p) {
-    nlohmann::json out = nlohmann::json::object();
+void processor_summary(nlohmann::json& out, const user::v1::ProcessorSummary& p) {
+    out = nlohmann::json::object();
     set_if(out, "CoreCount", p.has_core_count(), p.core_count());
     set_if(out, "Count", p.has_count(), p.count());
     set_if(out, "LogicalProcessorCount", p.has_logical_processor_count(),
            p.logical_processor_count());
-    return out;
 }
 
 // The chassis link carries the stored id as it is, not a /redfish/v1/Chassis/ path.
-nlohmann::json links(const user::v1::ComputerSystem& s) {
-    nlohmann::json out = nlohmann::json::object();
-    if (s.has_chassis_id()) {
-        out["Chassis"] = nlohmann::json::array({{{"@odata.id", s.chassis_id()}}});
-    }
-    return out;
+void links(nlohmann::json& out, const user::v1::ComputerSystem& s) {
+    out = nlohmann::json::object();
+    if (!s.has_chassis_id()) return;
+    nlohmann::json& chassis = out["Chassis"];
+    chassis = nlohmann::json::array();
+    nlohmann::json& link = chassis.emplace_back(nlohmann::json::object());
+    link["@odata.id"] = s.chassis_id();
 }
 
 }  // namespace
 
 Result<nlohmann::json> system_resource(user::v1::ComputerSystem s) {
-    nlohmann::json doc = nlohmann::json::object();
+    ReleasedJson held(nlohmann::json::object());
+    nlohmann::json& doc = *held;
     doc["@odata.id"] = "/redfish/v1/Systems/" + s.id();
     doc["@odata.type"] = "#ComputerSystem.v1_14_0.ComputerSystem";
     set_if(doc, "AssetTag", s.has_asset_tag(), s.asset_tag());
@@ -42,22 +46,21 @@ Result<nlohmann::json> system_resource(user::v1::ComputerSystem s) {
     set_if(doc, "Description", s.has_description(), s.description());
     set_if(doc, "HostName", s.has_host_name(), s.host_name());
     doc["Id"] = s.id();
-    doc["Links"] = links(s);
+    links(doc["Links"], s);
     set_if(doc, "Manufacturer", s.has_manufacturer(), s.manufacturer());
-    if (s.has_memory_summary()) doc["MemorySummary"] = memory_summary(s.memory_summary());
+    if (s.has_memory_summary()) memory_summary(doc["MemorySummary"], s.memory_summary());
     set_if(doc, "Model", s.has_model(), s.model());
     set_if(doc, "Name", s.has_name(), s.name());
     KELDRA_TRY_VOID(set_oem(doc, s.has_oem_json(), s.oem_json()));
     set_if(doc, "PartNumber", s.has_part_number(), s.part_number());
-    if (s.has_processor_summary()) {
-        doc["ProcessorSummary"] = processor_summary(s.processor_summary());
-    }
+    if (s.has_processor_summary())
+        processor_summary(doc["ProcessorSummary"], s.processor_summary());
     doc["Product"] = product_name;
     set_if(doc, "SKU", s.has_sku(), s.sku());
     set_if(doc, "SerialNumber", s.has_serial_number(), s.serial_number());
     set_if(doc, "SubModel", s.has_sub_model(), s.sub_model());
     set_if(doc, "UUID", s.has_uuid(), s.uuid());
-    return doc;
+    return held.take();
 }
 
 }  // namespace keldra::json
