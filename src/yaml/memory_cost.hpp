@@ -29,7 +29,8 @@ static_assert(sizeof(json::array_t) <= kVector);
 static_assert(sizeof(json::object_t) <= kTree);
 static_assert(sizeof(json::string_t) <= kString);
 static_assert(4 * sizeof(void*) <= kTreeLinks);
-static_assert(std::string().capacity() >= kShortText);
+// kShortText is libstdc++'s in-place capacity on every target; it cannot be asserted here, as
+// clang 14 (the fuzz build) does not evaluate a std::string in a constant expression.
 
 // The characters of a text, beyond the string that holds it.
 constexpr std::uint64_t text(std::uint64_t length) {
