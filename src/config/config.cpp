@@ -18,16 +18,24 @@ namespace {
 
 constexpr std::time_t kStaleTempSeconds = 60;
 
+// Where the configuration file really is, and how a refusal names it.
+struct Located {
+    std::string target;
+    NamedPath named;
+};
+
 // Where the configuration `file` really is. Each link on the way and the directory of the file it
 // ends at must be beyond others' reach like the file itself, and it must end in a regular file
-// (or in nothing yet): what a link leads to is neither read nor replaced otherwise.
-Result<std::string> checked_target(const std::string& file) {
+// (or in nothing yet): what a link leads to is neither read nor replaced otherwise. `dir_linked`:
+// ~/.keldra is a link, so the file is not the program's own to fix either.
+Result<Located> locate(const std::string& file, bool dir_linked) {
     KELDRA_TRY(std::string target, final_link_target(file, check_link_owner));
-    if (target != file) {
-        KELDRA_TRY_VOID(check_private_dir(directory_of(target)));
-        KELDRA_TRY_VOID(check_leads_to_file(file, target));
+    if (target == file) {
+        return Located{target, dir_linked ? NamedPath::plain(file) : NamedPath::own(file)};
     }
-    return target;
+    KELDRA_TRY_VOID(check_folder_of_link(file, directory_of(target)));
+    KELDRA_TRY_VOID(check_leads_to_file(file, target));
+    return Located{target, NamedPath::to(file, target)};
 }
 
 }  // namespace
@@ -44,10 +52,9 @@ std::string config_file_path(std::string_view home) {
 
 Result<Config> load_from(std::string_view home) {
     // Whoever can change the file or its directory can choose the server the key is sent to.
-    const std::string file = config_file_path(home);
-    KELDRA_TRY_VOID(check_private_dir(config_dir_path(home)));
-    KELDRA_TRY(std::string target, checked_target(file));
-    auto contents = read_private_file(target);
+    KELDRA_TRY(bool dir_linked, check_config_dir(config_dir_path(home)));
+    KELDRA_TRY(Located at, locate(config_file_path(home), dir_linked));
+    auto contents = read_private_file(at.named);
     if (!contents.ok()) {
         const OsError* os = contents.error().get<OsError>();
         if (os && os->code == ENOENT) return Config{};
@@ -63,13 +70,16 @@ Result<std::string> save_to(std::string_view home, const Config& config) {
     const std::string file = config_file_path(home);
     // The file holds a secret: the directory is private to the user, and the file is written
     // whole under a temporary name and renamed, so a full disk or a crash never loses the old one.
+    // Checked before it is made too: a link to something else is refused by name, not left to
+    // the mkdir's "File exists".
+    KELDRA_TRY_VOID(check_config_dir(dir));
     KELDRA_TRY_VOID(create_dir_all(dir, 0700));
-    KELDRA_TRY_VOID(check_private_dir(dir));
+    KELDRA_TRY(bool dir_linked, check_config_dir(dir));
     // A link (dotfiles kept elsewhere) stays a link: the file it leads to is replaced.
-    KELDRA_TRY(std::string target, checked_target(file));
-    const std::string target_dir = directory_of(target);
-    const std::string target_name = name_of(target);
-    KELDRA_TRY_VOID(check_private_if_present(target));
+    KELDRA_TRY(Located at, locate(file, dir_linked));
+    const std::string target_dir = directory_of(at.target);
+    const std::string target_name = name_of(at.target);
+    KELDRA_TRY_VOID(check_private_if_present(at.named));
     KELDRA_TRY(std::string yaml, config_yaml(config));
     KELDRA_TRY_VOID(replace_file(target_dir, target_name, yaml + "\n"));
     // What a crashed save left holds an earlier key; one younger than this may be a concurrent

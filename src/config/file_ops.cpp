@@ -53,16 +53,16 @@ void sync_directory(const std::string& dir) {
 
 }  // namespace
 
-Result<std::optional<std::string>> read_private_file(const std::string& path) {
+Result<std::optional<std::string>> read_private_file(const NamedPath& file) {
     // Never through a link here: the caller has resolved it and checked where it leads.
-    auto opened = os::open_regular_file(path, O_NOFOLLOW);
+    auto opened = os::open_regular_file(file.path(), O_NOFOLLOW);
     if (!opened.ok()) {
         // Something that is not a regular file (a FIFO, a device, a directory) is never read:
         // it counts as a file that could not be read.
         if (opened.error().type != 0) return std::optional<std::string>{};
         return err(AnyError(OsError{opened.error().code}));
     }
-    KELDRA_TRY_VOID(check_private(path, opened.value().status));
+    KELDRA_TRY_VOID(check_private(file, opened.value().status));
     auto contents = os::read_to_end(opened.value());
     if (!contents.ok()) return std::optional<std::string>{};
     return std::optional<std::string>{std::move(contents).value()};

@@ -5,14 +5,15 @@
 #include <optional>
 #include <string>
 
+#include "config/named_path.hpp"
 #include "error/any_error.hpp"
 
 namespace keldra::config {
 
-// The whole file at `path`, which must not be a link. An error when it cannot be opened or is not
-// private to the user; none when it is not a regular file (a directory, a FIFO, a device) or
-// could not be read.
-Result<std::optional<std::string>> read_private_file(const std::string& path);
+// The whole file at `file`'s path, which must not be a link. An error when it cannot be opened or
+// is not private to the user (a refusal that names it as `file` says); none when it is not a
+// regular file (a directory, a FIFO, a device) or could not be read.
+Result<std::optional<std::string>> read_private_file(const NamedPath& file);
 
 // Creates `dir` with mode `mode` and any missing directory above it with 0777 (both reduced by
 // the file-creation mask). An existing directory is fine; anything else in the way is the error.

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <optional>
+
 #include "config/link_target.hpp"
 
 namespace keldra::config {
@@ -15,57 +17,80 @@ std::string must_belong(const struct stat& st) {
     return std::to_string(st.st_uid) + ", but it must belong to you or root";
 }
 
-// The owners of the links that `path` leads through. A link that cannot be followed is left to
-// the open or write that follows, which reports it.
-Outcome check_link_owners(const std::string& path) {
+// Whether the user may be told to chmod `path`: only what the program made, what the user owns
+// (root's folder is not theirs to change) and what is not shared by design (a sticky folder).
+bool fix_is_ours(const NamedPath& path, const struct stat& st) {
+    return path.own() && st.st_uid == ::geteuid() && (st.st_mode & S_ISVTX) == 0;
+}
+
+// Where `path` ends once the links that lead there are followed, each checked by
+// check_link_owner. None when a link cannot be followed: that is left to the open or write that
+// follows, which reports it.
+Result<std::optional<std::string>> end_of_links(const std::string& path) {
     Outcome refused = ok();
-    (void)final_link_target(path, [&refused](const std::string& link, const struct stat& st) {
+    auto end = final_link_target(path, [&refused](const std::string& link, const struct stat& st) {
         refused = check_link_owner(link, st);
         return refused;
     });
-    return refused;
+    KELDRA_TRY_VOID(std::move(refused));
+    if (!end.ok()) return std::optional<std::string>{};
+    return std::optional<std::string>{std::move(end).value()};
 }
 
 }  // namespace
 
-Outcome check_private(const std::string& path, const struct stat& st) {
-    if (!owned_by_user_or_root(st)) {
-        return err(AnyError::message("Refusing to use " + path + ": it is owned by user id " +
-                                     must_belong(st)));
-    }
+Outcome check_private(const NamedPath& path, const struct stat& st) {
+    if (!owned_by_user_or_root(st)) return err(path.refusal("owned by user id " + must_belong(st)));
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
-        const char* fix = S_ISDIR(st.st_mode) ? "chmod 700 " : "chmod 600 ";
-        return err(AnyError::message("Refusing to use " + path +
-                                     ": it is writable by group or others; fix it with: " + fix +
-                                     path));
+        std::string what = "writable by group or others";
+        if (fix_is_ours(path, st)) {
+            what += S_ISDIR(st.st_mode) ? "; fix it with: chmod 700 " : "; fix it with: chmod 600 ";
+            what += path.path();
+        }
+        return err(path.refusal(what));
     }
     return ok();
 }
 
-Outcome check_private_dir(const std::string& path) {
-    KELDRA_TRY_VOID(check_link_owners(path));
+Outcome check_private_if_present(const NamedPath& path) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ok();
+    if (::stat(path.path().c_str(), &st) != 0) return ok();
     return check_private(path, st);
 }
 
-Outcome check_private_if_present(const std::string& path) {
+Result<bool> check_config_dir(const std::string& dir) {
+    KELDRA_TRY(std::optional<std::string> end, end_of_links(dir));
+    // One that cannot be followed is left to the open, which fails the same way; told no fix.
+    if (!end) return true;
+    const bool linked = *end != dir;
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return ok();
-    return check_private(path, st);
+    if (::stat(end->c_str(), &st) != 0) return linked;
+    if (!S_ISDIR(st.st_mode)) {
+        // The open would fail with "Not a directory" and no path at all.
+        if (linked) return err(NamedPath::to(dir, *end).refusal("not a directory"));
+        return false;
+    }
+    KELDRA_TRY_VOID(check_private(linked ? NamedPath::to(dir, *end) : NamedPath::own(dir), st));
+    return linked;
+}
+
+Outcome check_folder_of_link(const std::string& link, const std::string& folder) {
+    KELDRA_TRY(std::optional<std::string> end, end_of_links(folder));
+    struct stat st {};
+    if (!end || ::stat(end->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ok();
+    return check_private(NamedPath::into(link, *end), st);
 }
 
 Outcome check_link_owner(const std::string& link, const struct stat& st) {
     if (owned_by_user_or_root(st)) return ok();
-    return err(AnyError::message("Refusing to use " + link +
-                                 ": it is a symbolic link owned by user id " + must_belong(st)));
+    return err(
+        NamedPath::plain(link).refusal("a symbolic link owned by user id " + must_belong(st)));
 }
 
 Outcome check_leads_to_file(const std::string& link, const std::string& target) {
     struct stat st {};
     if (::lstat(target.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return ok();
-    return err(AnyError::message("Refusing to use " + link + ": it leads to " + target +
-                                 ", which is not a regular file"));
+    return err(NamedPath::to(link, target).refusal("not a regular file"));
 }
 
 }  // namespace keldra::config

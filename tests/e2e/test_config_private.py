@@ -1,6 +1,7 @@
 """The configuration file holds the key and names the server it is sent to: what others may change
 is refused, a linked file is written through its link, and no copy of a key is left behind."""
 import os
+import stat
 import time
 from pathlib import Path
 
@@ -16,9 +17,10 @@ def os_error(code, kind, message):
     return f'Error: Os {{ code: {code}, kind: {kind}, message: "{message}" }}\n'
 
 
-def writable_error(path, fix):
-    return (f'Error: "Refusing to use {path}: it is writable by group or others; '
-            f'fix it with: {fix} {path}"\n')
+def writable_error(path, fix=None):
+    """Only the folder and the file the program makes, named themselves, are told a fix."""
+    advice = f"; fix it with: {fix} {path}" if fix else ""
+    return f'Error: "Refusing to use {path}: it is writable by group or others{advice}"\n'
 
 
 def owner_error(path):
@@ -31,15 +33,23 @@ def link_owner_error(path, owner=OTHER_USER):
             f'but it must belong to you or root"\n')
 
 
+def leads_error(link, target, what, leads="to"):
+    """What is wrong with what a link leads to names the link and the place, and no fix."""
+    return f'Error: "Refusing to use {link}: it leads {leads} {target}, which is {what}"\n'
+
+
+WRITABLE = "writable by group or others"
+OTHERS = f"owned by user id {OTHER_USER}, but it must belong to you or root"
+
+
 def not_a_file_error(path, target):
-    return (f'Error: "Refusing to use {path}: it leads to {target}, which is not a regular '
-            f'file"\n')
+    return leads_error(path, target, "not a regular file")
 
 
 # --- Files and directories others may change --------------------------------------------------
 
-def private_setup(home, url):
-    """`home`/.keldra/config of nobody, private, holding a URL; also a linked variant's target."""
+def private_setup(home, url, user=NOBODY):
+    """`home`/.keldra/config of `user`, private, holding a URL; also a linked variant's target."""
     keldra = home / ".keldra"
     keldra.mkdir(mode=0o700)
     config = keldra / "config"
@@ -48,17 +58,28 @@ def private_setup(home, url):
     dotfiles = home / "dotfiles"
     dotfiles.mkdir(mode=0o700)
     for p in (keldra, config, dotfiles):
-        os.chown(p, NOBODY, NOBODY)
+        os.chown(p, user, user)
     return keldra, config, dotfiles
 
 
-def link_config(config, dotfiles):
+def link_config(config, dotfiles, user=NOBODY):
     """Moves the file into `dotfiles` and leaves a link in its place; returns the moved file."""
     target = dotfiles / "config"
     config.rename(target)
     config.symlink_to(target)
-    os.lchown(config, NOBODY, NOBODY)
+    os.lchown(config, user, user)
     return target
+
+
+def link_keldra(keldra, folder, user, owner, mode):
+    """Moves the folder, with its file, to `folder` owned by `owner` with `mode`, and leaves a
+    link of `user` in its place."""
+    keldra.rename(folder)
+    os.chown(folder, owner, owner)
+    folder.chmod(mode)
+    keldra.symlink_to(folder)
+    os.lchown(keldra, user, user)
+    return folder
 
 
 # The unsafe modes: which of the two is changed, to what, and the fix the error names.
@@ -67,17 +88,27 @@ MODE_CHANGES = {
     "keldra group-writable": ("keldra", 0o770, "chmod 700"),
     "config world-writable": ("config", 0o666, "chmod 600"),
     "config group-writable": ("config", 0o620, "chmod 600"),
+    # Shared by design, as /tmp is: making it private would break what others keep there.
+    "keldra sticky and world-writable": ("keldra", 0o1777, None),
 }
+
+STICKY = 0o1777  # a folder like /tmp or /dev/shm, of root
 
 
 def unsafe(name):
-    """Makes one thing unsafe; returns the expected error."""
-    def apply(keldra, config, dotfiles):
+    """Makes one thing unsafe for `user`; returns the expected error."""
+    def apply(keldra, config, dotfiles, user):
+        home = keldra.parent
         if name in MODE_CHANGES:
             which, mode, fix = MODE_CHANGES[name]
             path = keldra if which == "keldra" else config
             path.chmod(mode)
             return writable_error(path, fix)
+        if name == "keldra of root world-writable":
+            # Root's to change, not the user's, unless the user is root.
+            os.chown(keldra, 0, 0)
+            keldra.chmod(0o777)
+            return writable_error(keldra, "chmod 700" if user == 0 else None)
         if name == "keldra of another user":
             os.chown(keldra, OTHER_USER, OTHER_USER)
             return owner_error(keldra)
@@ -85,15 +116,48 @@ def unsafe(name):
             os.chown(config, OTHER_USER, OTHER_USER)
             config.chmod(0o644)
             return owner_error(config)
+        if name == "config world-writable in a linked folder":
+            real = link_keldra(keldra, home / "keldra.real", user, user, 0o700)
+            (real / "config").chmod(0o666)
+            return writable_error(config)
+        if name == "keldra links to a shared folder":
+            shared = link_keldra(keldra, home / "tmp", user, 0, STICKY)
+            return leads_error(keldra, shared, WRITABLE)
+        if name == "keldra links to a group-writable folder":
+            folder = link_keldra(keldra, home / "keldra.real", user, user, 0o770)
+            return leads_error(keldra, folder, WRITABLE)
+        if name == "keldra links to a folder of another user":
+            folder = link_keldra(keldra, home / "theirs", user, OTHER_USER, 0o755)
+            return leads_error(keldra, folder, OTHERS)
+        if name == "keldra links to /dev/null":
+            config.unlink()
+            keldra.rmdir()
+            keldra.symlink_to("/dev/null")
+            os.lchown(keldra, user, user)
+            return leads_error(keldra, "/dev/null", "not a directory")
         if name == "linked file's directory group-writable":
-            link_config(config, dotfiles)
+            link_config(config, dotfiles, user)
             dotfiles.chmod(0o770)
-            return writable_error(dotfiles, "chmod 700")
+            return leads_error(config, dotfiles, WRITABLE, "into")
+        if name == "config links into a shared folder":
+            os.chown(dotfiles, 0, 0)
+            dotfiles.chmod(STICKY)
+            link_config(config, dotfiles, user)
+            return leads_error(config, dotfiles, WRITABLE, "into")
+        if name == "config links into a folder of another user":
+            os.chown(dotfiles, OTHER_USER, OTHER_USER)
+            dotfiles.chmod(0o755)
+            link_config(config, dotfiles, user)
+            return leads_error(config, dotfiles, OTHERS, "into")
+        if name == "linked file world-writable":
+            target = link_config(config, dotfiles, user)
+            target.chmod(0o666)
+            return leads_error(config, target, WRITABLE)
         if name == "linked file of another user":
-            target = link_config(config, dotfiles)
+            target = link_config(config, dotfiles, user)
             os.chown(target, OTHER_USER, OTHER_USER)
             target.chmod(0o644)
-            return owner_error(target)
+            return leads_error(config, target, OTHERS)
         if name == "keldra a link of another user":
             # The folder it leads to is private and the runner's own: only the link is not.
             keldra.rename(keldra.parent / "keldra.real")
@@ -101,37 +165,41 @@ def unsafe(name):
             os.lchown(keldra, OTHER_USER, OTHER_USER)
             return link_owner_error(keldra)
         if name == "config a link of another user":
-            link_config(config, dotfiles)
+            link_config(config, dotfiles, user)
             os.lchown(config, OTHER_USER, OTHER_USER)
             return link_owner_error(config)
         if name in LEADS_TO:
-            target = LEADS_TO[name](dotfiles / "thing")
+            target = LEADS_TO[name](dotfiles / "thing", user)
             config.unlink()
             config.symlink_to(target)
-            os.lchown(config, NOBODY, NOBODY)
+            os.lchown(config, user, user)
             return not_a_file_error(config, target)
         raise AssertionError(name)
     return apply
 
 
-def made(path, make):
+def made(path, make, user):
     make(path)
-    os.chown(path, NOBODY, NOBODY)
+    os.chown(path, user, user)
     return path
 
 
 # What a linked configuration may lead to besides a regular file: each is refused, and none is
 # read or replaced (a device anyone may write would be told to become private).
 LEADS_TO = {
-    "config links to /dev/null": lambda _: Path("/dev/null"),
-    "config links to a directory": lambda p: made(p, lambda p: p.mkdir(mode=0o700)),
-    "config links to a FIFO": lambda p: made(p, lambda p: os.mkfifo(p, 0o600)),
+    "config links to /dev/null": lambda _, user: Path("/dev/null"),
+    "config links to a directory": lambda p, user: made(p, lambda p: p.mkdir(mode=0o700), user),
+    "config links to a FIFO": lambda p, user: made(p, lambda p: os.mkfifo(p, 0o600), user),
 }
 
-UNSAFE = ["keldra world-writable", "keldra group-writable", "config world-writable",
-          "config group-writable", "keldra of another user", "config of another user",
-          "linked file's directory group-writable", "linked file of another user",
-          "keldra a link of another user", "config a link of another user", *LEADS_TO]
+UNSAFE = [*MODE_CHANGES, "keldra of root world-writable", "keldra of another user",
+          "config of another user", "config world-writable in a linked folder",
+          "keldra links to a shared folder", "keldra links to a group-writable folder",
+          "keldra links to a folder of another user", "keldra links to /dev/null",
+          "linked file's directory group-writable", "config links into a shared folder",
+          "config links into a folder of another user", "linked file world-writable",
+          "linked file of another user", "keldra a link of another user",
+          "config a link of another user", *LEADS_TO]
 
 # Every command that reads the configuration, with what it writes before it gets there.
 COMMANDS = {
@@ -143,26 +211,28 @@ COMMANDS = {
 
 
 def snapshot(root: Path):
-    return sorted((str(p), p.lstat().st_mtime_ns,
+    return sorted((str(p), p.lstat().st_mtime_ns, stat.S_IMODE(p.lstat().st_mode),
                    p.is_symlink() or not p.is_file() or p.read_bytes())
                   for p in root.rglob("*"))
 
 
+# Root is held to the same rules: a chmod it is told to run reaches further.
+@pytest.mark.parametrize("user", [NOBODY, 0], ids=["as nobody", "as root"])
 @pytest.mark.parametrize("command", COMMANDS)
 @pytest.mark.parametrize("name", UNSAFE)
 def test_a_configuration_others_may_change_is_refused(cli, shared_dir, fake_service, name,
-                                                      command):
+                                                      command, user):
     # fake_service stands for a server another user pointed the stored URL at.
-    home = make_home(shared_dir, NOBODY, 0o700)
-    keldra, config, dotfiles = private_setup(home, fake_service.url)
-    expected = unsafe(name)(keldra, config, dotfiles)
+    home = make_home(shared_dir, user, 0o700)
+    keldra, config, dotfiles = private_setup(home, fake_service.url, user)
+    expected = unsafe(name)(keldra, config, dotfiles, user)
     defs = shared_dir / "defs"
     defs.mkdir()
     (defs / "x.yaml").write_text('id: "x"\n')
     defs.chmod(0o755)
     before = snapshot(home)
     args, printed = COMMANDS[command]
-    status, out, err = run_as(cli, shared_dir, NOBODY,
+    status, out, err = run_as(cli, shared_dir, user,
                               *[a.format(defs=defs) for a in args], home=home)
     assert (status, out, err) == (1, "", printed + expected)
     assert fake_service.calls == []
