@@ -40,6 +40,9 @@ Result<std::string> final_link_target(const std::string& path, const LinkCheck& 
         struct stat st {};
         if (::lstat(current.c_str(), &st) != 0) {
             if (errno == ENOENT) return current;  // missing, or the end of a dangling link
+            // Below something that is not a directory (a link to /dev/null/x): the caller looks at
+            // what is there and names it, where the OS error would be a bare "Not a directory".
+            if (errno == ENOTDIR) return current;
             return err(AnyError::last_os_error());
         }
         if (!S_ISLNK(st.st_mode)) return current;

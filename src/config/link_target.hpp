@@ -14,7 +14,8 @@ namespace keldra::config {
 using LinkCheck = std::function<Outcome(const std::string& link, const struct stat& st)>;
 
 // Follows `path` while its last component is a symbolic link and returns the path it ends at,
-// which need not exist (a dangling link names the file to create). A link target that is
+// which need not exist (a dangling link names the file to create; a path below something that is
+// not a directory is returned too, for the caller to refuse by name). A link target that is
 // relative counts from the link's directory. Too many links (a loop) is the OS error ELOOP;
 // other failures to look at a path are their OS errors. Each link passes `check` (when given)
 // before it is followed, and the first error it returns is the result.

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <optional>
 
 #include "config/link_target.hpp"
@@ -37,6 +38,17 @@ Result<std::optional<std::string>> end_of_links(const std::string& path) {
     return std::optional<std::string>{std::move(end).value()};
 }
 
+enum class Folder { missing, not_a_directory, directory };
+
+// What is at `path`, links followed, with its status in `st`. A path below something that is not
+// a directory (/dev/null/x) is not a directory either.
+Folder folder_at(const std::string& path, struct stat& st) {
+    if (::stat(path.c_str(), &st) == 0) {
+        return S_ISDIR(st.st_mode) ? Folder::directory : Folder::not_a_directory;
+    }
+    return errno == ENOTDIR ? Folder::not_a_directory : Folder::missing;
+}
+
 }  // namespace
 
 Outcome check_private(const NamedPath& path, const struct stat& st) {
@@ -64,11 +76,15 @@ Result<bool> check_config_dir(const std::string& dir) {
     if (!end) return true;
     const bool linked = *end != dir;
     struct stat st {};
-    if (::stat(end->c_str(), &st) != 0) return linked;
-    if (!S_ISDIR(st.st_mode)) {
-        // The open would fail with "Not a directory" and no path at all.
-        if (linked) return err(NamedPath::to(dir, *end).refusal("not a directory"));
-        return false;
+    switch (folder_at(*end, st)) {
+        case Folder::missing:
+            return linked;
+        case Folder::not_a_directory:
+            // Through a link, the open would fail with "Not a directory" and no path at all.
+            if (linked) return err(NamedPath::to(dir, *end).refusal("not a directory"));
+            return false;
+        case Folder::directory:
+            break;
     }
     KELDRA_TRY_VOID(check_private(linked ? NamedPath::to(dir, *end) : NamedPath::own(dir), st));
     return linked;
@@ -76,8 +92,16 @@ Result<bool> check_config_dir(const std::string& dir) {
 
 Outcome check_folder_of_link(const std::string& link, const std::string& folder) {
     KELDRA_TRY(std::optional<std::string> end, end_of_links(folder));
+    if (!end) return ok();
     struct stat st {};
-    if (!end || ::stat(end->c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ok();
+    switch (folder_at(*end, st)) {
+        case Folder::missing:
+            return ok();
+        case Folder::not_a_directory:
+            return err(NamedPath::into(link, *end).refusal("not a directory"));
+        case Folder::directory:
+            break;
+    }
     return check_private(NamedPath::into(link, *end), st);
 }
 

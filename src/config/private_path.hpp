@@ -26,7 +26,8 @@ Outcome check_private_if_present(const NamedPath& path);
 Result<bool> check_config_dir(const std::string& dir);
 
 // The directory `folder` that the link `link` leads into: check_link_owner for each link that
-// leads there, then check_private, naming `link`. A missing one is left to the write.
+// leads there, then check_private, naming `link`; it must be a directory. A missing one is left
+// to the write.
 Outcome check_folder_of_link(const std::string& link, const std::string& folder);
 
 // An error naming the symbolic link `link` unless its own status `st` shows it owned by the

@@ -135,6 +135,11 @@ def unsafe(name):
             keldra.symlink_to("/dev/null")
             os.lchown(keldra, user, user)
             return leads_error(keldra, "/dev/null", "not a directory")
+        if name == "config links below /dev/null":
+            config.unlink()
+            config.symlink_to("/dev/null/config")
+            os.lchown(config, user, user)
+            return leads_error(config, "/dev/null", "not a directory", "into")
         if name == "linked file's directory group-writable":
             link_config(config, dotfiles, user)
             dotfiles.chmod(0o770)
@@ -196,6 +201,7 @@ UNSAFE = [*MODE_CHANGES, "keldra of root world-writable", "keldra of another use
           "config of another user", "config world-writable in a linked folder",
           "keldra links to a shared folder", "keldra links to a group-writable folder",
           "keldra links to a folder of another user", "keldra links to /dev/null",
+          "config links below /dev/null",
           "linked file's directory group-writable", "config links into a shared folder",
           "config links into a folder of another user", "linked file world-writable",
           "linked file of another user", "keldra a link of another user",
