@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "text/utf8.hpp"
+
 namespace keldra {
 
 namespace {
@@ -31,12 +33,8 @@ bool is_c0_or_del(unsigned char c) {
     return c < 0x20 || c == 0x7f;
 }
 
-// The code point of the C1 control character (U+0080..U+009F) whose UTF-8 form starts at `at`,
-// or 0 when there is none. Its form is always the two bytes C2 80..C2 9F.
-unsigned c1_control_at(std::string_view text, std::size_t at) {
-    if (at + 1 >= text.size() || static_cast<unsigned char>(text[at]) != 0xc2) return 0;
-    const auto next = static_cast<unsigned char>(text[at + 1]);
-    return next >= 0x80 && next <= 0x9f ? next : 0;
+bool is_c1(char32_t code_point) {
+    return code_point >= 0x80 && code_point <= 0x9f;
 }
 
 void append_code_point(std::string& out, unsigned code_point) {
@@ -45,22 +43,39 @@ void append_code_point(std::string& out, unsigned code_point) {
     out += buf;
 }
 
-// Appends `text` with its control characters escaped, and with quote and backslash escaped too
-// when it goes between quotes.
+// Appends one ASCII character: a control character escaped, and quote and backslash escaped too
+// when the text goes between quotes.
+void append_ascii(std::string& out, unsigned char c, bool quoted) {
+    const char* escape = common_escape(c);
+    if (escape && (quoted || is_c0_or_del(c))) {
+        out += escape;
+    } else if (is_c0_or_del(c)) {
+        append_code_point(out, c);
+    } else {
+        out += static_cast<char>(c);
+    }
+}
+
+// Appends `text` with its control characters escaped. A byte sequence that is not UTF-8 becomes
+// U+FFFD, as the file list writes it: such a byte may be a terminal's 8-bit control (0x9B is
+// CSI), and a name shown one way in the list and another in an error would not read as the same.
 void append_escaped(std::string& out, std::string_view text, bool quoted) {
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < text.size();) {
         const auto c = static_cast<unsigned char>(text[i]);
-        const char* escape = common_escape(c);
-        if (escape && (quoted || is_c0_or_del(c))) {
-            out += escape;
-        } else if (is_c0_or_del(c)) {
-            append_code_point(out, c);
-        } else if (const unsigned c1 = c1_control_at(text, i)) {
-            append_code_point(out, c1);
+        if (c < 0x80) {
+            append_ascii(out, c, quoted);
             ++i;
-        } else {
-            out += static_cast<char>(c);
+            continue;
         }
+        const Utf8Char decoded = next_utf8_char(text, i);
+        if (!decoded.valid) {
+            out += "\xEF\xBF\xBD";
+        } else if (is_c1(decoded.code_point)) {
+            append_code_point(out, static_cast<unsigned>(decoded.code_point));
+        } else {
+            out.append(text.substr(i, decoded.length));
+        }
+        i += decoded.length;
     }
 }
 

@@ -3,6 +3,7 @@ printed on report lines of their own: a control character in one is written as a
 can neither forge a line of the report nor drive the terminal. Names without one print as they
 are."""
 import os
+import subprocess
 
 import pytest
 
@@ -86,3 +87,40 @@ def test_the_configuration_path_after_login_and_logout(cli, fake_service, tmp_pa
     assert (r.status, r.stderr) == (0, f"API Key written to {tmp_path}/{shown}/.keldra/config\n")
     r = cli.run("logout", env=env)
     assert (r.status, r.stderr) == (0, f"API Key removed from {tmp_path}/{shown}/.keldra/config\n")
+
+
+# --- Bytes that are not UTF-8 in error texts ----------------------------------------------------
+
+# Bytes that are not UTF-8, 0x9B (a terminal's 8-bit CSI) and 0xFF, around what would clear the
+# screen; an error text writes each as U+FFFD, as the file list does.
+RAW = b"lone\x9b[2Jx\xff"
+SHOWN = "lone\ufffd[2Jx\ufffd"
+
+
+def fifo_among_the_definitions(cli, tmp_path):
+    root = make_tree(tmp_path / "defs", {})
+    os.mkfifo(bytes(root) + b"/" + RAW + b".yaml")
+    return (["import", "chassis-types", root], {},
+            f'Error: "Cannot read {root}/{SHOWN}.yaml: not a regular file"\n')
+
+
+def home_refused_by_the_configuration_check(cli, tmp_path):
+    home = bytes(tmp_path) + b"/" + RAW
+    os.makedirs(home + b"/.keldra")
+    os.chmod(home + b"/.keldra", 0o777)
+    return (["--api-key", "k", "login"], {"HOME": os.fsdecode(home)},
+            f'Error: "Refusing to use {tmp_path}/{SHOWN}/.keldra: it is writable by group or '
+            f'others')
+
+
+@pytest.mark.parametrize("setup", [fifo_among_the_definitions,
+                                   home_refused_by_the_configuration_check],
+                         ids=lambda setup: setup.__name__)
+def test_bytes_that_are_not_utf8_in_an_error_text(cli, tmp_path, setup):
+    args, env, expected = setup(cli, tmp_path)
+    # The raw bytes of standard error: a lenient decoding would hide the very bytes looked for.
+    proc = subprocess.run(cli.command(*args), env={**cli.env, **env}, capture_output=True,
+                          timeout=60)
+    assert (proc.returncode, proc.stdout) == (1, b"")
+    assert proc.stderr.decode("utf-8").startswith(expected), proc.stderr
+    assert b"\x9b" not in proc.stderr and b"\xff" not in proc.stderr
