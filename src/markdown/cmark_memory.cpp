@@ -106,15 +106,36 @@ CmarkMemory::~CmarkMemory() {
     }
 }
 
-bool CmarkMemory::guarded(void (*body)(void*), void* context) {
-    CmarkMemory* const outer = running;
-    running = this;
-    if (setjmp(on_failure_) != 0) {
-        running = outer;
-        return false;
+// Sets the thread's running memory and puts back the outer one on every way out of a guarded
+// call: its end, a failure's longjmp (which lands in the frame that holds this object, so it is
+// destroyed as usual) and an exception from the body.
+class CmarkMemory::Running {
+  public:
+    explicit Running(CmarkMemory& memory) : memory_(memory), outer_(running) {
+        memory_.in_call_ = true;
+        running = &memory_;
     }
+    Running(const Running&) = delete;
+    Running& operator=(const Running&) = delete;
+    ~Running() {
+        running = outer_;
+        memory_.in_call_ = false;
+    }
+
+  private:
+    CmarkMemory& memory_;
+    CmarkMemory* const outer_;
+};
+
+bool CmarkMemory::guarded(void (*body)(void*), void* context) {
+    if (in_call_) {
+        std::fputs("cmark memory entered again inside its own guarded call\n", stderr);
+        std::abort();
+    }
+    // Made before setjmp, so that the jump back neither skips nor repeats it.
+    const Running scope(*this);
+    if (setjmp(on_failure_) != 0) return false;
     body(context);
-    running = outer;
     return true;
 }
 

@@ -44,7 +44,9 @@ class CmarkMemory {
     cmark_mem* mem() { return &mem_; }
 
     // Runs `call`, which calls into cmark with this memory, and returns its result (a pointer
-    // or nothing). Throws std::bad_alloc when an allocation inside it failed.
+    // or nothing). Throws std::bad_alloc when an allocation inside it failed; what `call` itself
+    // throws passes through. A `run` inside another on the same memory would take the outer
+    // call's way back, so it ends the process as an allocation outside a guarded call does.
     template <class Call>
     auto run(Call call) -> decltype(call()) {
         using Value = decltype(call());
@@ -79,6 +81,9 @@ class CmarkMemory {
         CmarkMemory* owner;
     };
 
+    // Marks this memory's guarded call as running for as long as it lives.
+    class Running;
+
     // Calls `body(context)`; false when an allocation inside it failed.
     bool guarded(void (*body)(void*), void* context);
 
@@ -86,6 +91,7 @@ class CmarkMemory {
     cmark_mem backing_;
     Block blocks_;  // the list's sentinel: blocks_.next is the first block
     std::jmp_buf on_failure_;
+    bool in_call_ = false;  // a guarded call on this memory is running; on_failure_ is its own
 };
 
 }  // namespace keldra::markdown
