@@ -5,15 +5,9 @@
 
 namespace keldra::markdown {
 
-class CmarkMemory;
-
 // Renders CommonMark text as HTML: every input, malformed or not, has a rendering. Running out
 // of memory, inside cmark as anywhere else, throws std::bad_alloc, which the command boundary
 // reports.
 std::string to_html(std::string_view markdown);
-
-// The same, with cmark's memory taken from `memory`, which holds the parsed tree until it is
-// destroyed.
-std::string render_html(CmarkMemory& memory, std::string_view markdown);
 
 }  // namespace keldra::markdown

@@ -8,6 +8,7 @@
 #include "markdown/html_escape.hpp"
 #include "markdown/markdown.hpp"
 #include "markdown/plain_text.hpp"
+#include "markdown/render_html.hpp"
 
 namespace keldra::markdown {
 namespace {

@@ -11,6 +11,7 @@
 
 #include "markdown/cmark_memory.hpp"
 #include "markdown/markdown.hpp"
+#include "markdown/render_html.hpp"
 
 namespace keldra::markdown {
 namespace {
