@@ -28,16 +28,26 @@ Result<RegularFile, OpenFailure> open_regular_file(const std::string& path, int 
     return file;
 }
 
-Result<std::string, int> read_to_end(const RegularFile& file) {
+namespace {
+
+// The next size of the buffer once `size` bytes are filled: twice as large, but no more than
+// `limit` + 1, which is enough to see that a file holds more than `limit`.
+std::size_t grown(std::size_t size, std::size_t limit) {
+    return limit - size >= size ? size * 2 : limit + 1;
+}
+
+}  // namespace
+
+Result<std::string, int> read_to_end(const RegularFile& file, std::size_t limit) {
     // Sized from the status so a whole file usually takes one read; the +1 sees the end.
     std::string bytes;
     const auto size = static_cast<std::uintmax_t>(file.status.st_size);
-    bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(size, bytes.max_size() - 1)) +
-                 1);
+    const std::size_t most = std::min(limit, bytes.max_size() - 1);
+    bytes.resize(static_cast<std::size_t>(std::min<std::uintmax_t>(size, most)) + 1);
     const int fd = file.fd.get();
     std::size_t length = 0;
     for (;;) {
-        if (length == bytes.size()) bytes.resize(bytes.size() * 2);
+        if (length == bytes.size()) bytes.resize(grown(bytes.size(), limit));
         const ssize_t n = ::read(fd, bytes.data() + length, bytes.size() - length);
         if (n < 0) {
             if (errno == EINTR) continue;
@@ -45,6 +55,7 @@ Result<std::string, int> read_to_end(const RegularFile& file) {
         }
         if (n == 0) break;
         length += static_cast<std::size_t>(n);
+        if (length > limit) return err(EFBIG);
     }
     bytes.resize(length);
     return bytes;

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 #include "error/result.hpp"
@@ -28,8 +30,9 @@ struct OpenFailure {
 Result<RegularFile, OpenFailure> open_regular_file(const std::string& path, int extra_flags = 0);
 
 // Reads the opened file to its end (which may lie past the size it had when opened); an errno
-// when a read fails. A size beyond what memory can hold throws std::bad_alloc or
-// std::length_error, which the command boundary reports.
-Result<std::string, int> read_to_end(const RegularFile& file);
+// when a read fails, and EFBIG as soon as it holds more than `limit` bytes (the rest is not read).
+// A size beyond what memory can hold throws std::bad_alloc or std::length_error, which the command
+// boundary reports.
+Result<std::string, int> read_to_end(const RegularFile& file, std::size_t limit = SIZE_MAX);
 
 }  // namespace keldra::os

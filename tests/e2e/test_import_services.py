@@ -7,6 +7,7 @@ import pytest
 from import_support import Dir, listed, make_tree, received, run_import
 
 NOTHING_FOUND = "No json or yaml files found\n"
+LONG_DESCRIPTION_LIMIT = 64 << 20
 
 
 def svc(ident, **extra):
@@ -149,6 +150,20 @@ def test_unreadable_long_description_ends_the_run(cli, fake_service, tmp_path, m
     assert r.status == 1
     assert r.stderr.startswith("Error: " + diagnostic)
     assert "Found files" not in r.stderr
+    assert fake_service.calls == []
+
+
+def test_a_long_description_over_the_limit_is_refused_before_anything_is_sent(cli, fake_service,
+                                                                              tmp_path):
+    # cmark aborts the process on a paragraph near 1 GiB; the limit keeps far below that.
+    root = make_tree(tmp_path / "defs", {"s.yaml": svc("s")})
+    markdown = root / "s-longDescription.md"
+    with open(markdown, "wb") as f:
+        f.truncate(LONG_DESCRIPTION_LIMIT + 1)  # sparse: no disk, and the program reads none of it
+    r = run_import(cli, "services-and-plans", root, service=fake_service)
+    assert (r.status, r.stdout) == (1, "")
+    assert r.stderr == (f'Error: "Cannot read {markdown}: it is larger than the limit of 64 MiB '
+                        '(67108864 bytes)"\n')
     assert fake_service.calls == []
 
 

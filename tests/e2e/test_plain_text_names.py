@@ -113,8 +113,21 @@ def home_refused_by_the_configuration_check(cli, tmp_path):
             f'others')
 
 
+def long_description_over_the_limit(cli, tmp_path):
+    root = bytes(tmp_path) + b"/" + RAW
+    os.mkdir(root)
+    with open(root + b"/s.yaml", "w") as f:
+        f.write('id: "s"\n')
+    with open(root + b"/s-longDescription.md", "wb") as f:
+        f.truncate((64 << 20) + 1)  # sparse
+    return (["import", "services-and-plans", os.fsdecode(root)], {},
+            f'Error: "Cannot read {tmp_path}/{SHOWN}/s-longDescription.md: it is larger than the '
+            f'limit of 64 MiB (67108864 bytes)"\n')
+
+
 @pytest.mark.parametrize("setup", [fifo_among_the_definitions,
-                                   home_refused_by_the_configuration_check],
+                                   home_refused_by_the_configuration_check,
+                                   long_description_over_the_limit],
                          ids=lambda setup: setup.__name__)
 def test_bytes_that_are_not_utf8_in_an_error_text(cli, tmp_path, setup):
     args, env, expected = setup(cli, tmp_path)

@@ -28,7 +28,7 @@ std::string shown_path(const std::string& path, const std::string& root) {
 Outcome apply_long_description(const std::string& service_path, Service& service) {
     const std::string markdown_path = long_description_path(service_path);
     if (!path_exists(markdown_path)) return ok();
-    KELDRA_TRY(std::string text, read_file_text(markdown_path));
+    KELDRA_TRY(std::string text, read_file_text(markdown_path, kLongDescriptionLimit));
     service.set_long_description(markdown::to_html(text));
     return ok();
 }
