@@ -5,6 +5,12 @@
 #include <cstdlib>
 #include <new>
 
+// The same requirement as the build's configuration, for a build whose cmark.h is not the one
+// pkg-config described: older getters allocate outside a guarded call.
+#if CMARK_VERSION < 0x001e00
+#error "libcmark 0.30 or newer is needed"
+#endif
+
 namespace keldra::markdown {
 namespace {
 

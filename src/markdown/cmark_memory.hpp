@@ -19,8 +19,9 @@
 // cmark's allocator functions get no context pointer, so the object whose call is running is
 // found through a thread-local pointer, set only for the length of one guarded call (a block
 // already given out names its owner in its header, so freeing needs no guard). Every allocation
-// must come from inside a guarded call; cmark's tree walk and node getters allocate nothing. An
-// allocation outside one could not be unwound and aborts, as cmark's own would.
+// must come from inside a guarded call; cmark's tree walk and node getters allocate nothing (from
+// cmark 0.30 on, which the build requires). An allocation outside one could not be unwound and
+// aborts, as cmark's own would.
 #include <csetjmp>
 #include <cstddef>
 #include <new>
