@@ -33,7 +33,12 @@ class EventReader {
     // definition files keep (nesting, aliases); valid until the next call. Stopping at once
     // matters: the parser slows down with depth, and aliases of a large text copy it each time.
     const yaml_event_t* next() {
-        if (!events_.next(event_).ok()) return nullptr;
+        auto read = events_.next(event_);
+        if (!read.ok()) {
+            // libyaml's own allocation failed: that says nothing about the text.
+            if (read.error().get<YamlError>() == nullptr) out_of_memory_ = true;
+            return nullptr;
+        }
         if (!limits_.add(*event_, kept_cost(*event_)).ok()) return nullptr;
         return &*event_;
     }
@@ -76,6 +81,8 @@ class EventReader {
         }
     }
 
+    bool out_of_memory() const { return out_of_memory_; }
+
   private:
     // Consumes events up to the end of the collection just started, remembering anchors. A loop
     // rather than recursion, so deep nesting cannot exhaust the stack.
@@ -116,6 +123,7 @@ class EventReader {
     yaml::Event event_;
     yaml::DocumentLimits limits_;
     std::map<std::string, Node> anchors_;
+    bool out_of_memory_ = false;
 };
 
 bool is_null(const Scalar& s) {
@@ -126,8 +134,9 @@ bool is_null(const Scalar& s) {
 
 }  // namespace
 
-std::optional<Config> read_config(std::string_view yaml) {
-    EventReader reader(yaml);
+namespace {
+
+std::optional<Config> config_of(EventReader& reader) {
     if (!reader.expect(YAML_STREAM_START_EVENT) || !reader.expect(YAML_DOCUMENT_START_EVENT) ||
         !reader.expect(YAML_MAPPING_START_EVENT)) {
         return std::nullopt;
@@ -160,6 +169,15 @@ std::optional<Config> read_config(std::string_view yaml) {
     if (!api_key) return std::nullopt;
     Config config{std::move(*api_key), std::nullopt};
     if (api_url && !is_null(*api_url)) config.api_url = std::move(api_url->text);
+    return config;
+}
+
+}  // namespace
+
+Result<std::optional<Config>> read_config(std::string_view yaml) {
+    EventReader reader(yaml);
+    std::optional<Config> config = config_of(reader);
+    if (reader.out_of_memory()) return err(AnyError::message("out of memory"));
     return config;
 }
 
