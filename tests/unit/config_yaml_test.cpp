@@ -123,6 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"other: [1, {x: y}]\napi_key: k\nmore: {a: b}\n", Config{"k", std::nullopt}},
         ReadCase{"? [complex]\n: value\napi_key: k\n", Config{"k", std::nullopt}},
         ReadCase{"x: &a shared\napi_key: *a\n", Config{"shared", std::nullopt}},
+        // An alias repeats the text of its scalar, and whether it reads as null.
+        ReadCase{"n: &n ~\napi_key: *n\napi_url: *n\n", Config{"~", std::nullopt}},
+        ReadCase{"n: &n '~'\napi_key: k\napi_url: *n\n", Config{"k", "~"}},
+        ReadCase{"? &c [complex]\n: value\napi_key: k\nother: *c\n", Config{"k", std::nullopt}},
+        ReadCase{"? {api_key: a}\n: value\napi_key: k\n", Config{"k", std::nullopt}},
+        ReadCase{"inner: {api_key: a, api_key: b}\napi_key: k\n", Config{"k", std::nullopt}},
         ReadCase{"other: x\nother: y\napi_key: k\n", Config{"k", std::nullopt}},
         // Not a Config:
         ReadCase{"", std::nullopt}, ReadCase{"# only a comment\n", std::nullopt},

@@ -21,9 +21,10 @@ std::string long_description_path(const std::string& service_path);
 ImportKindRun services_and_plans_kind(const std::string& root);
 
 // The plans in `plans_dir`, each naming `service` as its owner. `root` is the import's path,
-// which error messages name files relative to.
+// which error messages name files relative to; `run` is the import's repetition allowance.
 Result<std::vector<user::v1::Plan>> read_plans(const std::string& plans_dir,
                                                const user::v1::Service& service,
-                                               const std::string& root);
+                                               const std::string& root,
+                                               yaml::RepetitionAllowance& run);
 
 }  // namespace keldra::importer
