@@ -6,11 +6,18 @@
 #   - a 9 MB definition file: a sequence of 15 empty mappings and 3,000,000 aliases of it;
 #   - the worst definition file the alias budget admits (README, "Bounds of a YAML document"):
 #     1,500,000 empty mappings written out, then as many aliases of 15 as the budget allows;
-#   - a 100 MB ordinary definition file (one mapping of short keys and values).
+#   - a 100 MB ordinary definition file (one mapping of short keys and values);
+# and, as a block of their own, the repetition allowance of a whole run and anchors without
+# aliases:
+#   - 100 service files of 8 KB, each an anchored 4,000-byte text and 1,040 aliases of it (each
+#     fills an allowance by itself; one allowance for the run refuses the second);
+#   - a 300 KB file with one anchored sequence of 150,000 items and no alias;
+#   - a 175 KB chassis file with one template merged (`<<: *slot`) into 5,000 entries.
 #
 #   bench/large_inputs.sh [BINARY]     (default: build/keldra-cli)
 #
-# Prints, per input, the exit status, the wall time and the peak RSS that /usr/bin/time -v gives.
+# Prints, per input, the exit status, the wall time and the peak RSS that /usr/bin/time -v gives,
+# and the error, or else the first line of standard error.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cli=$(realpath "${1:-$root/build/keldra-cli}")
@@ -33,10 +40,10 @@ write(f"{work}/aliases/a.yaml", "a: &a " + "x" * (1 << 20) + "\nb:\n" + "- *a\n"
 fifteen = "a: &a [" + ",".join(["{}"] * 15) + "]\n"
 write(f"{work}/small-aliases/a.yaml", fifteen + "b: [" + ",".join(["*a"] * 3000000) + "]\n")
 # The budget in bytes of memory, with the costs on x86-64: each empty mapping is a slot of 32
-# (a sequence item) and a tree of 64, so the anchored sequence costs 40 + 15 * 96 = 1480 to keep
+# (a sequence item) and a tree of 64, so the anchored sequence costs 40 + 15 * 96 = 1480 to copy
 # and 1480 + 32 to repeat; 4 MiB plus 16 per byte of text are allowed.
 head = "c: [" + ",".join(["{}"] * 1500000) + "]\n" + fifteen + "b: ["
-aliases = (4 * 2**20 + 16 * (len(head) + 1) - 1480) // (1512 - 16 * 3)
+aliases = (4 * 2**20 + 16 * (len(head) + 1)) // (1512 - 16 * 3)
 write(f"{work}/worst-admitted/a.yaml", head + ",".join(["*a"] * aliases) + "]\n")
 with open(f"{work}/ordinary.yaml", "w") as f:
     f.write('id: "big"\n')
@@ -47,6 +54,17 @@ with open(f"{work}/ordinary.yaml", "w") as f:
         line += 10000
 os.makedirs(f"{work}/ordinary")
 os.rename(f"{work}/ordinary.yaml", f"{work}/ordinary/o.yaml")
+
+# One allowance per run, and no charge without an alias.
+text = '"' + "x" * 4000 + '"'
+for i in range(100):
+    write(f"{work}/hundred/s{i:03}/s.yaml",
+          f'id: "s{i}"\ns: &s {text}\ncompatibleImages: [' + ", ".join(["*s"] * 1040) + "]\n")
+write(f"{work}/one-anchor/c.yaml", "id: c\ndata: &d [" + ",".join(["a"] * 150000) + "]\n")
+write(f"{work}/merge-keys/c.yaml",
+      "id: c\nslot: &slot\n  kind: blade-server\n  power: 250W\n  cooling: front-to-back\n"
+      "  height: 1U\n  rails: sliding\n  vendor: example\nslots:\n"
+      + "".join(f"  - <<: *slot\n    name: slot-{i:05}\n" for i in range(5000)))
 PY
 
 start_fake_service "$work"
@@ -59,7 +77,8 @@ measure() {
     rss=$(grep 'Maximum resident' "$work/time" | grep -o '[0-9]*$')
     printf '%-28s status %s  %s  peak RSS %s kB (%s x its %s bytes)  %s\n' "$name" "$status" \
         "$(grep -o 'Elapsed (wall clock) time.*' "$work/time" | sed 's/.*: /wall /')" \
-        "$rss" "$((rss * 1024 / size))" "$size" "$(head -c 60 "$work/err" | head -1)"
+        "$rss" "$((rss * 1024 / size))" "$size" \
+        "$( (grep -m1 '^Error' "$work/err" || head -1 "$work/err") | head -c 60)"
 }
 measure "20,000 empty headings" services-and-plans empty-headings
 measure "8,000 identical headings" services-and-plans same-headings
@@ -67,3 +86,8 @@ measure "1.06 MB of aliases" chassis-types aliases
 measure "9 MB of small aliases" chassis-types small-aliases
 measure "worst admitted aliases" chassis-types worst-admitted
 measure "100 MB ordinary file" chassis-types ordinary
+
+echo "--- one allowance per run; anchors without aliases ---"
+measure "100 files of 1,040 aliases" services-and-plans hundred
+measure "one anchor, no alias" chassis-types one-anchor
+measure "template in 5,000 entries" chassis-types merge-keys

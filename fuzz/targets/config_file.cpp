@@ -19,7 +19,7 @@ void written_reads_back(const keldra::config::Config& config) {
     FUZZ_CHECK(yaml.ok());
     // The file ends with one more line feed than the YAML text.
     const auto again = keldra::config::read_config(*yaml + "\n");
-    if (!again || !(*again == config)) {
+    if (!again.ok() || !*again || !(**again == config)) {
         std::fprintf(stderr, "written:\n%s\n", yaml->c_str());
         FUZZ_CHECK(false);
     }
@@ -29,7 +29,8 @@ void written_reads_back(const keldra::config::Config& config) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    if (const auto config = keldra::config::read_config(bytes)) written_reads_back(*config);
+    const auto config = keldra::config::read_config(bytes);
+    if (config.ok() && *config) written_reads_back(**config);
 
     const std::string_view key = bytes.substr(0, size / 2), url = bytes.substr(size / 2);
     if (keldra::is_valid_utf8(key) && keldra::is_valid_utf8(url)) {

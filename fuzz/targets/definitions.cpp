@@ -65,29 +65,30 @@ void check(const keldra::Result<Record>& read) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const std::string_view file(reinterpret_cast<const char*>(data) + 1, size - 1);
+    keldra::yaml::RepetitionAllowance run;
     switch (data[0] % 6) {
         case 0:
-            check(defs::parse_chassis_type(file, "c.yaml"));
+            check(defs::parse_chassis_type(file, run, "c.yaml"));
             break;
         case 1:
-            check(defs::parse_device_type(file, "d.yaml"));
+            check(defs::parse_device_type(file, run, "d.yaml"));
             break;
         case 2:
-            check(defs::parse_hat_type(file, "h.yaml"));
+            check(defs::parse_hat_type(file, run, "h.yaml"));
             break;
         case 3: {
-            const auto read = defs::parse_lambda_trigger_type(file, "l.yaml");
+            const auto read = defs::parse_lambda_trigger_type(file, run, "l.yaml");
             check(read);
             if (read.ok()) FUZZ_CHECK(!ends_in_white_space(read->description()));
             break;
         }
         case 4:
-            check(defs::parse_service(file, "s.yaml"));
+            check(defs::parse_service(file, run, "s.yaml"));
             break;
         case 5: {
             v1::Service owner;
             owner.set_id("svc-1");
-            const auto read = defs::parse_plan(file, owner, "p.yaml");
+            const auto read = defs::parse_plan(file, owner, run, "p.yaml");
             check(read);
             if (read.ok()) FUZZ_CHECK(read->service() == "svc-1");
             break;

@@ -20,14 +20,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(read.error().line >= 1);
         return 0;
     }
-    FUZZ_CHECK(read->is_object());
-    const std::string printed = keldra::json::to_pretty_text(*read);
+    FUZZ_CHECK((*read)->is_object());
+    const std::string printed = keldra::json::to_pretty_text(**read);
     const auto again = keldra::json::read_json_object(printed);
     if (!again.ok()) {
         std::fprintf(stderr, "printed text does not read back: %s\n", printed.c_str());
         FUZZ_CHECK(false);
     }
-    FUZZ_CHECK(keldra::test_support::strictly_equal(*read, *again));
-    FUZZ_CHECK(keldra::json::to_pretty_text(*again) == printed);
+    FUZZ_CHECK(keldra::test_support::strictly_equal(**read, **again));
+    FUZZ_CHECK(keldra::json::to_pretty_text(**again) == printed);
     return 0;
 }

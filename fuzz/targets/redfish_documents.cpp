@@ -23,7 +23,7 @@ namespace {
 
 namespace redfish = keldra::redfish;
 
-void print_and_reread(const keldra::Result<nlohmann::json>& document) {
+void print_and_reread(const keldra::Result<keldra::json::ReleasedJson>& document) {
     if (!document.ok()) {
         // Only an `oem_json` that is not one JSON object stops a document.
         const auto* json_error = document.error().get<keldra::JsonError>();
@@ -31,10 +31,10 @@ void print_and_reread(const keldra::Result<nlohmann::json>& document) {
         FUZZ_CHECK(keldra::test_support::is_json_message(json_error->message));
         return;
     }
-    const std::string printed = keldra::json::to_pretty_text(*document);
+    const std::string printed = keldra::json::to_pretty_text(**document);
     const auto again = keldra::json::read_json_object(printed);
     FUZZ_CHECK(again.ok());
-    FUZZ_CHECK(keldra::test_support::strictly_equal(*document, *again));
+    FUZZ_CHECK(keldra::test_support::strictly_equal(**document, **again));
 }
 
 template <class Kind>
@@ -61,8 +61,8 @@ void list_like_get(const redfish::SummaryLayout& layout, std::string_view bytes,
     FUZZ_CHECK(writer.finish().ok());
     const auto collection = keldra::json::read_json_object(text);
     FUZZ_CHECK(collection.ok());
-    FUZZ_CHECK(collection->contains("Members"));
-    FUZZ_CHECK((*collection)["Members"].size() == static_cast<std::size_t>(records.size()));
+    FUZZ_CHECK((*collection)->contains("Members"));
+    FUZZ_CHECK((**collection)["Members"].size() == static_cast<std::size_t>(records.size()));
 }
 
 template <class Kind>

@@ -17,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     try {
-        (void)document->dump();
+        (void)(*document)->dump();
     } catch (const nlohmann::json::exception& e) {
         std::fprintf(stderr, "value does not dump: %s\n", e.what());
         FUZZ_CHECK(false);

@@ -62,7 +62,8 @@ Result<Config> load_from(std::string_view home) {
     }
     // Contents that cannot be read or do not read as a Config count as nothing stored.
     if (!contents.value()) return Config{};
-    return read_config(*contents.value()).value_or(Config{});
+    KELDRA_TRY(std::optional<Config> config, read_config(*contents.value()));
+    return config.value_or(Config{});
 }
 
 Result<std::string> save_to(std::string_view home, const Config& config) {

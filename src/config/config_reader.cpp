@@ -1,166 +1,78 @@
 #include "config/config_reader.hpp"
 
-#include <cstdint>
-#include <map>
 #include <string>
 
-#include "yaml/document_limits.hpp"
-#include "yaml/event_stream.hpp"
-#include "yaml/memory_cost.hpp"
+#include "yaml/yaml_reader.hpp"
 
 namespace keldra::config {
 namespace {
 
-struct Scalar {
-    std::string text;
-    bool plain = false;  // unquoted and untagged: the only form that can mean null
-    bool null_tag = false;
-};
-
-// What a node turned out to be; aliases resolve to the anchored node.
-struct Node {
-    enum class Kind { Scalar, Collection } kind = Kind::Collection;
-    Scalar scalar;
-};
+using nlohmann::json;
 
 const char* const kNullTag = "tag:yaml.org,2002:null";
 
-class EventReader {
-  public:
-    explicit EventReader(std::string_view yaml) : events_(yaml), limits_(yaml.size()) {}
+bool is_null_text(std::string_view text) {
+    return text.empty() || text == "~" || text == "null" || text == "Null" || text == "NULL";
+}
 
-    // The next event, or null when the input is not valid YAML or goes past the bounds that
-    // definition files keep (nesting, aliases); valid until the next call. Stopping at once
-    // matters: the parser slows down with depth, and aliases of a large text copy it each time.
-    const yaml_event_t* next() {
-        if (!events_.next(event_).ok()) return nullptr;
-        if (!limits_.add(*event_, kept_cost(*event_)).ok()) return nullptr;
-        return &*event_;
+// Every scalar is kept as its text, whatever it would otherwise mean: the key is that text. A
+// scalar that YAML reads as null (unquoted and untagged with a null text, or tagged as null)
+// keeps its text as bytes, so that an `api_url` holding it counts as absent.
+Result<json> scalar_as_text(const yaml_event_t& event) {
+    const auto& s = event.data.scalar;
+    const std::string_view text(reinterpret_cast<const char*>(s.value), s.length);
+    const bool plain = s.plain_implicit != 0 && s.style == YAML_PLAIN_SCALAR_STYLE;
+    const bool null_tag =
+        s.tag && std::string_view(reinterpret_cast<const char*>(s.tag)) == kNullTag;
+    if (null_tag || (plain && is_null_text(text))) {
+        return json::binary(json::binary_t::container_type(text.begin(), text.end()));
     }
+    return json(std::string(text));
+}
 
-    bool expect(yaml_event_type_t type) {
-        const yaml_event_t* e = next();
-        return e && e->type == type;
+// Either key named twice makes the file no Config; other keys keep their later value.
+Result<Unit> refuse_our_keys_twice(std::size_t depth, std::string_view key) {
+    if (depth == 1 && (key == "api_key" || key == "api_url")) {
+        return err(YamlError{"duplicate key `" + std::string(key) + "`", {}, {}});
     }
+    return ok();
+}
 
-    // Reads the node that starts with `first` to its end. Scalars are returned with their text;
-    // anchors are remembered so that later aliases resolve.
-    std::optional<Node> node(const yaml_event_t* first) {
-        if (!first) return std::nullopt;
-        switch (first->type) {
-            case YAML_SCALAR_EVENT: {
-                const auto& s = first->data.scalar;
-                Node n{
-                    Node::Kind::Scalar,
-                    {std::string(reinterpret_cast<const char*>(s.value), s.length),
-                     s.plain_implicit != 0 && s.style == YAML_PLAIN_SCALAR_STYLE,
-                     s.tag && std::string_view(reinterpret_cast<const char*>(s.tag)) == kNullTag}};
-                if (s.anchor) anchors_[reinterpret_cast<const char*>(s.anchor)] = n;
-                return n;
-            }
-            case YAML_ALIAS_EVENT: {
-                auto it = anchors_.find(reinterpret_cast<const char*>(first->data.alias.anchor));
-                if (it == anchors_.end()) return std::nullopt;
-                return it->second;
-            }
-            case YAML_SEQUENCE_START_EVENT:
-            case YAML_MAPPING_START_EVENT: {
-                remember_collection(first->type == YAML_SEQUENCE_START_EVENT
-                                        ? first->data.sequence_start.anchor
-                                        : first->data.mapping_start.anchor);
-                if (!skip_collection()) return std::nullopt;
-                return Node{};
-            }
-            default:
-                return std::nullopt;
-        }
-    }
+// Complex keys are never ours: their members are left out.
+constexpr yaml::DocumentForm kConfigForm{scalar_as_text, true, refuse_our_keys_twice};
 
-  private:
-    // Consumes events up to the end of the collection just started, remembering anchors. A loop
-    // rather than recursion, so deep nesting cannot exhaust the stack.
-    bool skip_collection() {
-        for (int depth = 1; depth > 0;) {
-            const yaml_event_t* e = next();
-            if (!e) return false;
-            switch (e->type) {
-                case YAML_SEQUENCE_START_EVENT:
-                    remember_collection(e->data.sequence_start.anchor);
-                    ++depth;
-                    break;
-                case YAML_MAPPING_START_EVENT:
-                    remember_collection(e->data.mapping_start.anchor);
-                    ++depth;
-                    break;
-                case YAML_SEQUENCE_END_EVENT:
-                case YAML_MAPPING_END_EVENT:
-                    --depth;
-                    break;
-                default:
-                    if (!node(e)) return false;
-            }
-        }
-        return true;
-    }
+bool is_scalar(const json& value) {
+    return value.is_string() || value.is_binary();
+}
 
-    void remember_collection(const unsigned char* anchor) {
-        if (anchor) anchors_[reinterpret_cast<const char*>(anchor)] = Node{};
-    }
+std::string text_of(const json& scalar) {
+    if (scalar.is_string()) return scalar.get<std::string>();
+    const auto& bytes = scalar.get_binary();
+    return std::string(bytes.begin(), bytes.end());
+}
 
-    // Every scalar is kept as its text.
-    static std::uint64_t kept_cost(const yaml_event_t& e) {
-        return e.type == YAML_SCALAR_EVENT ? yaml::cost::text_value(e.data.scalar.length) : 0;
-    }
-
-    yaml::EventStream events_;
-    yaml::Event event_;
-    yaml::DocumentLimits limits_;
-    std::map<std::string, Node> anchors_;
-};
-
-bool is_null(const Scalar& s) {
-    if (s.null_tag) return true;
-    return s.plain && (s.text.empty() || s.text == "~" || s.text == "null" || s.text == "Null" ||
-                       s.text == "NULL");
+std::optional<Config> config_of(const json& document) {
+    if (!document.is_object()) return std::nullopt;
+    const auto key = document.find("api_key");
+    if (key == document.end() || !is_scalar(*key)) return std::nullopt;
+    Config config{text_of(*key), std::nullopt};
+    const auto url = document.find("api_url");
+    if (url == document.end()) return config;
+    if (!is_scalar(*url)) return std::nullopt;
+    if (url->is_string()) config.api_url = url->get<std::string>();
+    return config;
 }
 
 }  // namespace
 
-std::optional<Config> read_config(std::string_view yaml) {
-    EventReader reader(yaml);
-    if (!reader.expect(YAML_STREAM_START_EVENT) || !reader.expect(YAML_DOCUMENT_START_EVENT) ||
-        !reader.expect(YAML_MAPPING_START_EVENT)) {
-        return std::nullopt;
-    }
-    std::optional<std::string> api_key;
-    std::optional<Scalar> api_url;
-    for (;;) {
-        const yaml_event_t* e = reader.next();
-        if (!e) return std::nullopt;
-        if (e->type == YAML_MAPPING_END_EVENT) break;
-        const std::optional<Node> key = reader.node(e);
-        if (!key) return std::nullopt;
-        const std::optional<Node> value = reader.node(reader.next());
-        if (!value) return std::nullopt;
-        if (key->kind != Node::Kind::Scalar) continue;  // complex keys are never ours
-        const std::string& name = key->scalar.text;
-        if (name != "api_key" && name != "api_url") continue;
-        if (value->kind != Node::Kind::Scalar) return std::nullopt;
-        if (name == "api_key") {
-            if (api_key) return std::nullopt;
-            api_key = value->scalar.text;
-        } else {
-            if (api_url) return std::nullopt;
-            api_url = value->scalar;
-        }
-    }
-    if (!reader.expect(YAML_DOCUMENT_END_EVENT) || !reader.expect(YAML_STREAM_END_EVENT)) {
-        return std::nullopt;
-    }
-    if (!api_key) return std::nullopt;
-    Config config{std::move(*api_key), std::nullopt};
-    if (api_url && !is_null(*api_url)) config.api_url = std::move(api_url->text);
-    return config;
+Result<std::optional<Config>> read_config(std::string_view yaml) {
+    // The file is a run of its own: its aliases spend an allowance of its own.
+    yaml::RepetitionAllowance run;
+    auto document = yaml::read_document(yaml, run, kConfigForm);
+    if (document.ok()) return config_of(**document);
+    // Out of memory says nothing about the text; every other failure is the text's.
+    if (document.error().get<YamlError>() == nullptr) return err(std::move(document).error());
+    return std::optional<Config>();
 }
 
 }  // namespace keldra::config

@@ -447,10 +447,8 @@ class Reader {
 
 }  // namespace
 
-Read<nlohmann::json> read_json_object(std::string_view text) {
-    Read<ReleasedJson> object = Reader(text).document();
-    if (!object.ok()) return err(std::move(object).error());
-    return object->take();
+Read<ReleasedJson> read_json_object(std::string_view text) {
+    return Reader(text).document();
 }
 
 }  // namespace keldra::json

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "error/any_error.hpp"
+#include "json/json_release.hpp"
 
 namespace keldra::json {
 
@@ -16,7 +17,7 @@ inline constexpr int max_depth = 127;
 
 // The object, or a JsonError. Whitespace may surround it; a key given twice keeps its last
 // value; integers become u64 or i64 when they fit, every other number a double. The object may
-// be large: hold it in a ReleasedJson (json_release.hpp) where it can be dropped.
-Result<nlohmann::json, JsonError> read_json_object(std::string_view text);
+// be large, so it comes as a ReleasedJson, which frees it without allocating.
+Result<ReleasedJson, JsonError> read_json_object(std::string_view text);
 
 }  // namespace keldra::json

@@ -26,21 +26,29 @@ void remove_last_child(json& parent) {
     members.erase(std::prev(members.end()));
 }
 
+void copy_into(const json& from, json& to);
+
+void copy_items(const json::array_t& from, json& to) {
+    to = json::array();
+    auto& items = to.get_ref<json::array_t&>();
+    items.reserve(from.size());
+    for (const json& child : from) copy_into(child, items.emplace_back());
+}
+
+void copy_members(const json::object_t& from, json& to) {
+    to = json::object();
+    auto& members = to.get_ref<json::object_t&>();
+    for (const auto& [key, child] : from) {
+        copy_into(child, members.emplace_hint(members.end(), key, nullptr)->second);
+    }
+}
+
 // `to` is null, or a partial copy that its owner releases.
 void copy_into(const json& from, json& to) {
     if (from.is_array()) {
-        to = json::array();
-        auto& items = to.get_ref<json::array_t&>();
-        items.reserve(from.size());
-        for (const json& child : from.get_ref<const json::array_t&>()) {
-            copy_into(child, items.emplace_back());
-        }
+        copy_items(from.get_ref<const json::array_t&>(), to);
     } else if (from.is_object()) {
-        to = json::object();
-        auto& members = to.get_ref<json::object_t&>();
-        for (const auto& [key, child] : from.get_ref<const json::object_t&>()) {
-            copy_into(child, members.emplace_hint(members.end(), key, nullptr)->second);
-        }
+        copy_members(from.get_ref<const json::object_t&>(), to);
     } else {
         to = from;
     }
@@ -72,6 +80,18 @@ void move_into(json& slot, ReleasedJson& value) noexcept {
 ReleasedJson released_copy(const json& value) {
     ReleasedJson out;
     copy_into(value, *out);
+    return out;
+}
+
+ReleasedJson released_copy(const json::array_t& items) {
+    ReleasedJson out;
+    copy_items(items, *out);
+    return out;
+}
+
+ReleasedJson released_copy(const json::object_t& members) {
+    ReleasedJson out;
+    copy_members(members, *out);
     return out;
 }
 

@@ -17,7 +17,8 @@ void release(nlohmann::json& value) noexcept;
 class ReleasedJson {
   public:
     ReleasedJson() = default;
-    ReleasedJson(nlohmann::json value) noexcept : value_(std::move(value)) {}
+    // Explicit, so that a value is handed over by a visible move and never copied in unnoticed.
+    explicit ReleasedJson(nlohmann::json value) noexcept : value_(std::move(value)) {}
     ReleasedJson(ReleasedJson&& other) noexcept = default;
     ReleasedJson& operator=(ReleasedJson&& other) noexcept {
         release(value_);
@@ -44,5 +45,8 @@ void move_into(nlohmann::json& slot, ReleasedJson& value) noexcept;
 // is released as above. (A plain copy would destroy its partial copies the allocating way.)
 // Recurses once per level of nesting.
 ReleasedJson released_copy(const nlohmann::json& value);
+// The same for a sequence's items or a mapping's members, which then make the copy.
+ReleasedJson released_copy(const nlohmann::json::array_t& items);
+ReleasedJson released_copy(const nlohmann::json::object_t& members);
 
 }  // namespace keldra::json

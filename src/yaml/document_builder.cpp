@@ -1,5 +1,6 @@
 #include "yaml/document_builder.hpp"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -13,6 +14,7 @@ using json = nlohmann::json;
 using keldra::json::release;
 using keldra::json::released_copy;
 using keldra::json::ReleasedJson;
+using Type = json::value_t;
 
 YamlError error_at(std::string message, const yaml_mark_t& mark) {
     return YamlError{std::move(message), mark.line + 1, mark.column + 1};
@@ -43,7 +45,7 @@ std::string short_tag(std::string_view tag) {
 
 // Untagged (or unknown-tagged) scalars: plain ones by the core schema, quoted and block ones
 // always as strings; a core tag decides by itself.
-Result<json> scalar_value(const yaml_event_t& e) {
+Result<json> core_scalar(const yaml_event_t& e) {
     const std::string_view text = scalar_text(e);
     const auto* tag = reinterpret_cast<const char*>(e.data.scalar.tag);
     if (tag != nullptr) {
@@ -62,17 +64,36 @@ YamlError not_a_key(const char* what, const yaml_mark_t& mark) {
     return error_at(std::string("a ") + what + " cannot be a mapping key", mark);
 }
 
+// The block that holds a value's items, members or text; null for other values.
+const void* block_of(const json& value) {
+    switch (value.type()) {
+        case Type::array:
+            return value.get_ptr<const json::array_t*>();
+        case Type::object:
+            return value.get_ptr<const json::object_t*>();
+        case Type::string:
+            return value.get_ptr<const json::string_t*>();
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace
+
+const DocumentForm& core_form() {
+    static const DocumentForm form{core_scalar};
+    return form;
+}
 
 Result<Unit> DocumentBuilder::add(const yaml_event_t& event) {
     switch (event.type) {
         case YAML_SEQUENCE_START_EVENT:
-            return open(event, json::array(), "sequence");
+            return open(event, json::array(), event.data.sequence_start.anchor);
         case YAML_MAPPING_START_EVENT:
-            return open(event, json::object(), "mapping");
+            return open(event, json::object(), event.data.mapping_start.anchor);
         case YAML_SEQUENCE_END_EVENT:
         case YAML_MAPPING_END_EVENT:
-            return close(event);
+            return close();
         case YAML_SCALAR_EVENT:
             return scalar(event);
         case YAML_ALIAS_EVENT:
@@ -83,92 +104,225 @@ Result<Unit> DocumentBuilder::add(const yaml_event_t& event) {
 }
 
 bool DocumentBuilder::expects_key() const {
-    return !open_.empty() && open_.back().value->is_object() && !open_.back().key;
+    if (open_.empty()) return false;
+    const Open& top = open_.back();
+    return top.value->is_object() && !top.key && !top.member_left_out;
 }
 
-Result<Unit> DocumentBuilder::open(const yaml_event_t& event, json value, const char* what) {
-    if (expects_key()) return err(not_a_key(what, event.start_mark));
-    KELDRA_TRY_VOID(limits_.add(event, 0));
-    const auto* anchor = event.type == YAML_SEQUENCE_START_EVENT ? event.data.sequence_start.anchor
-                                                                 : event.data.mapping_start.anchor;
-    Open node{std::move(value), std::nullopt, anchor_of(anchor), 0};
+// Refused where the level past the limit starts, before the parser reads further: libyaml
+// spends time in proportion to the depth on every token.
+Result<Unit> DocumentBuilder::open(const yaml_event_t& event, json value,
+                                   const yaml_char_t* anchor) {
+    const bool is_key = expects_key();
+    if (is_key && !form_.collection_keys_left_out) {
+        return err(not_a_key(value.is_object() ? "mapping" : "sequence", event.start_mark));
+    }
+    if (open_.size() >= kMaxDepth) {
+        return err(error_at("recursion limit exceeded", event.start_mark));
+    }
+    Open node;
+    node.value = ReleasedJson(std::move(value));
+    node.is_key = is_key;
+    node.anchor = anchor_of(anchor);
+    node.first_cost = cost_;
+    cost_ += node.value->is_object() ? cost::mapping() : cost::sequence();
     if (!node.anchor.empty()) {
         // The name means this node from here on, but aliases may repeat it only once it ends.
         node.definition = ++definitions_;
-        anchors_.insert_or_assign(node.anchor, Anchored{{}, std::nullopt, node.definition});
+        Anchored pending;
+        pending.definition = node.definition;
+        pending.open = true;
+        name(node.anchor, std::move(pending));
     }
     open_.push_back(std::move(node));
     return ok();
 }
 
-Result<Unit> DocumentBuilder::close(const yaml_event_t& event) {
-    KELDRA_TRY_VOID(limits_.add(event, 0));
+Result<Unit> DocumentBuilder::close() {
     Open node = std::move(open_.back());
     open_.pop_back();
     // A node inside may have taken the name since; then that later node keeps it.
     const auto latest = node.anchor.empty() ? anchors_.end() : anchors_.find(node.anchor);
     if (latest != anchors_.end() && latest->second.definition == node.definition) {
-        latest->second.value = released_copy(*node.value);
+        Anchored& named = latest->second;
+        named.open = false;
+        named.type = node.value->type();
+        named.block = block_of(*node.value);
+        named.cost = cost_ - node.first_cost;
+        named.height = node.height;
+        named_blocks_[named.block] = node.anchor;
     }
-    place(std::move(node.value));
+    if (!node.is_key) return place(std::move(node.value), node.height);
+    // A collection as a key: the member is left out, and the key with it.
+    Open& parent = open_.back();
+    parent.height = std::max(parent.height, node.height + 1);
+    parent.member_left_out = true;
+    drop(*node.value);
     return ok();
 }
 
 Result<Unit> DocumentBuilder::scalar(const yaml_event_t& event) {
     const std::string_view text = scalar_text(event);
     const std::string anchor = anchor_of(event.data.scalar.anchor);
-    if (expects_key() && anchor.empty()) {
-        KELDRA_TRY_VOID(limits_.add(event, 0));
+    const bool is_key = expects_key();
+    if (is_key && anchor.empty()) {
         open_.back().key = std::string(text);
         return ok();
     }
-    KELDRA_TRY(json value, scalar_value(event));
-    KELDRA_TRY_VOID(limits_.add(event, cost::scalar_value(value)));
+    KELDRA_TRY(json read, form_.scalar(event));
+    ReleasedJson value(std::move(read));
+    const std::uint64_t value_cost = cost::scalar_value(*value);
     if (!anchor.empty()) {
-        anchors_.insert_or_assign(anchor, Anchored{value, std::string(text), ++definitions_});
+        Anchored named;
+        named.definition = ++definitions_;
+        named.type = value->type();
+        named.scalar = true;
+        named.length = text.size();
+        named.cost = value_cost;
+        if (!value->is_string()) named.key_text = std::string(text);
+        // A key leaves the document as text, so its value is kept here; so is a small one.
+        if (is_key) {
+            named.kept = std::move(value);
+        } else if (block_of(*value) == nullptr) {
+            named.kept = ReleasedJson(json(*value));
+        }
+        named.block = block_of(is_key ? *named.kept : *value);
+        name(anchor, std::move(named));
     }
-    if (expects_key()) {
+    if (is_key) {
         open_.back().key = std::string(text);
         return ok();
     }
-    place(std::move(value));
-    return ok();
+    cost_ += value_cost;
+    return place(std::move(value), 0);
 }
 
 Result<Unit> DocumentBuilder::alias(const yaml_event_t& event) {
-    // Unknown names, cycles, depth and repetition: the limits see the same anchors.
-    KELDRA_TRY_VOID(limits_.add(event, 0));
     const yaml_mark_t& mark = event.start_mark;
+    // The alias means the latest node of its name.
     const auto found = anchors_.find(anchor_of(event.data.alias.anchor));
     if (found == anchors_.end()) return err(error_at("unknown anchor", mark));
     const Anchored& target = found->second;
-    if (expects_key()) {
-        if (!target.scalar_text) {
-            return err(not_a_key(target.value->is_object() ? "mapping" : "sequence", mark));
+    // An alias inside the node it names would repeat without end.
+    if (target.open) return err(error_at("recursion limit exceeded", mark));
+    if (expects_key()) return alias_as_key(target, mark);
+    if (open_.size() + target.height > kMaxDepth) {
+        return err(error_at("recursion limit exceeded", mark));
+    }
+    // Only the copies that aliases make are charged: a node read once costs what its text pays.
+    KELDRA_TRY_VOID(allowance_.charge(target.cost + slot_cost()));
+    cost_ += target.cost;
+    return place(copy_of(target), target.height);
+}
+
+// Only a scalar makes a key, and only its text is copied.
+Result<Unit> DocumentBuilder::alias_as_key(const Anchored& target, const yaml_mark_t& mark) {
+    Open& parent = open_.back();
+    if (!target.scalar) {
+        if (!form_.collection_keys_left_out) {
+            return err(not_a_key(target.type == Type::object ? "mapping" : "sequence", mark));
         }
-        open_.back().key = *target.scalar_text;
+        parent.member_left_out = true;
         return ok();
     }
-    place(released_copy(*target.value));
+    KELDRA_TRY_VOID(allowance_.charge(cost::text(target.length)));
+    parent.key = target.type == Type::string ? *static_cast<const json::string_t*>(target.block)
+                                             : target.key_text;
     return ok();
 }
 
-// Moves the value in only once the room for it is there, so a failure leaves it with its owner.
-void DocumentBuilder::place(ReleasedJson value) {
+ReleasedJson DocumentBuilder::copy_of(const Anchored& target) const {
+    switch (target.type) {
+        case Type::array:
+            return released_copy(*static_cast<const json::array_t*>(target.block));
+        case Type::object:
+            return released_copy(*static_cast<const json::object_t*>(target.block));
+        case Type::string:
+            return ReleasedJson(json(*static_cast<const json::string_t*>(target.block)));
+        default:
+            return released_copy(*target.kept);
+    }
+}
+
+// The earlier node of a name stays where it is, but no alias can reach it any more.
+void DocumentBuilder::name(const std::string& anchor, Anchored node) {
+    const auto found = anchors_.find(anchor);
+    if (found == anchors_.end()) {
+        if (node.block != nullptr) named_blocks_[node.block] = anchor;
+        anchors_.emplace(anchor, std::move(node));
+        return;
+    }
+    Anchored& earlier = found->second;
+    if (earlier.block != nullptr) named_blocks_.erase(earlier.block);
+    drop(*earlier.kept);
+    earlier = std::move(node);
+    if (earlier.block != nullptr) named_blocks_[earlier.block] = anchor;
+}
+
+// Frees a value that leaves the document, except the nodes in it that anchors still name.
+void DocumentBuilder::drop(json& value) {
+    keep_named(value);
+    release(value);
+}
+
+// Moves each node of `value` that an anchor names into that anchor's keeping (its block, and
+// the blocks of the nodes inside it, stay where they are). Recurses once per level of nesting.
+void DocumentBuilder::keep_named(json& value) {
+    if (named_blocks_.empty()) return;
+    if (const void* block = block_of(value)) {
+        const auto named = named_blocks_.find(block);
+        if (named != named_blocks_.end()) {
+            anchors_.at(named->second).kept = ReleasedJson(std::move(value));
+            return;
+        }
+    }
+    if (value.is_array()) {
+        for (json& item : value.get_ref<json::array_t&>()) keep_named(item);
+    } else if (value.is_object()) {
+        for (auto& member : value.get_ref<json::object_t&>()) keep_named(member.second);
+    }
+}
+
+// A finished node takes its slot in the node around it. The value moves in only once the room
+// for it is there, so a failure leaves it with its owner.
+Result<Unit> DocumentBuilder::place(ReleasedJson value, std::size_t height) {
     if (open_.empty()) {
         root_ = std::move(value);
-        return;
+        return ok();
     }
     Open& parent = open_.back();
+    parent.height = std::max(parent.height, height + 1);
+    cost_ += slot_cost();
     if (parent.value->is_array()) {
         parent.value->push_back(std::move(*value));
-        return;
+        return ok();
     }
-    // A key given twice keeps the later value; the earlier one is released, not destroyed.
-    json& slot = (*parent.value)[std::move(*parent.key)];
-    release(slot);
-    slot = std::move(*value);
+    if (parent.member_left_out) {
+        parent.member_left_out = false;
+        drop(*value);
+        return ok();
+    }
+    auto& members = parent.value->get_ref<json::object_t&>();
+    const auto same = members.find(*parent.key);
+    if (same == members.end()) {
+        members.emplace(std::move(*parent.key), std::move(*value));
+    } else {
+        if (form_.repeated_key != nullptr) {
+            KELDRA_TRY_VOID(form_.repeated_key(open_.size(), *parent.key));
+        }
+        // A key given twice keeps the later value; the earlier one is dropped, not destroyed.
+        drop(same->second);
+        same->second = std::move(*value);
+    }
     parent.key.reset();
+    return ok();
+}
+
+std::uint64_t DocumentBuilder::slot_cost() const {
+    if (open_.empty()) return 0;
+    const Open& parent = open_.back();
+    if (parent.value->is_array()) return cost::sequence_item();
+    return cost::mapping_member(parent.key ? parent.key->size() : 0);
 }
 
 }  // namespace keldra::yaml

@@ -47,8 +47,15 @@ constexpr std::uint64_t mapping() {
 constexpr std::uint64_t text_value(std::uint64_t length) {
     return kString + kBlock + text(length);
 }
+// Bytes (the configuration's reader keeps the text of a scalar that reads as null so): the
+// vector with its subtype, and a block of their own when there are any.
+inline constexpr std::uint64_t kBytes = 48;
+static_assert(sizeof(json::binary_t) <= kBytes);
 inline std::uint64_t scalar_value(const json& value) {
-    return value.is_string() ? text_value(value.get_ref<const json::string_t&>().size()) : 0;
+    if (value.is_string()) return text_value(value.get_ref<const json::string_t&>().size());
+    if (!value.is_binary()) return 0;
+    const std::uint64_t length = value.get_binary().size();
+    return kBytes + kBlock + (length == 0 ? 0 : length + kBlock);
 }
 
 // A value's slot in its parent: a sequence's vector doubles as it grows, so an item may hold

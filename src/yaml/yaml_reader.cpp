@@ -32,7 +32,8 @@ bool holds_no_content(std::string_view text) {
     return true;
 }
 
-Result<nlohmann::json> read_whole_document(std::string_view bytes) {
+Result<json::ReleasedJson> read_whole_document(std::string_view bytes, RepetitionAllowance& run,
+                                               const DocumentForm& form) {
     std::string converted;
     KELDRA_TRY(const std::string_view text, as_utf8(bytes, converted));
     if (holds_no_content(text)) return err(without_place("EOF while parsing a value"));
@@ -43,7 +44,8 @@ Result<nlohmann::json> read_whole_document(std::string_view bytes) {
     if (event.type() != YAML_DOCUMENT_START_EVENT) {
         return err(without_place("EOF while parsing a value"));
     }
-    DocumentBuilder builder(text.size());
+    run.grant_for_text(text.size());
+    DocumentBuilder builder(run, form);
     for (;;) {
         KELDRA_TRY_VOID(events.next(event));
         if (event.type() == YAML_DOCUMENT_END_EVENT || event.type() == YAML_STREAM_END_EVENT ||
@@ -65,14 +67,20 @@ Result<nlohmann::json> read_whole_document(std::string_view bytes) {
 
 // A document too large for memory is an error like any other. Whatever was built is freed
 // without allocating on the way out (see DocumentBuilder).
-Result<nlohmann::json> read_document(std::string_view bytes) {
+Result<json::ReleasedJson> read_document(std::string_view bytes, RepetitionAllowance& run,
+                                         const DocumentForm& form) {
     try {
-        return read_whole_document(bytes);
+        return read_whole_document(bytes, run, form);
     } catch (const std::bad_alloc&) {
         return err(AnyError::message("out of memory"));
     } catch (const std::length_error&) {  // longer than a string or vector can ever be
         return err(AnyError::message("out of memory"));
     }
+}
+
+Result<json::ReleasedJson> read_document(std::string_view bytes) {
+    RepetitionAllowance run;
+    return read_document(bytes, run);
 }
 
 }  // namespace keldra::yaml

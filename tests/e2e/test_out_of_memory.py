@@ -75,3 +75,19 @@ def test_many_definition_files_that_do_not_fit(cli, fake_service, tmp_path):
                    "import", "chassis-types", "--dry-run", root)
     assert_out_of_memory_at_each(got)
     assert fake_service.calls == []
+
+
+@pytest.mark.parametrize("args", [["logout"], ["--api-key", "new", "login"],
+                                  ["redfishtool", "Chassis", "list"]],
+                         ids=["logout", "login", "redfishtool"])
+def test_a_configuration_that_does_not_fit(cli, fake_service, args):
+    # Where libyaml runs out while reading the stored key, nothing is stored as far as the command
+    # knows: it must end, not log out of nothing or connect to the default URL.
+    cli.login_to(fake_service.url, "secret")
+    with cli.config_path.open("a") as f:
+        f.write("junk: " + "x" * 20_000_000 + "\n")
+    before = cli.config_path.read_bytes()
+    got = outcomes(cli, [40, 48, 60], *args)
+    assert_out_of_memory_at_each(got)
+    assert fake_service.calls == []
+    assert cli.config_path.read_bytes() == before

@@ -12,12 +12,19 @@
 namespace keldra::config {
 namespace {
 
+// The Config the text reads as; running out of memory is not expected here.
+std::optional<Config> read_as_config(std::string_view yaml) {
+    auto read = read_config(yaml);
+    EXPECT_TRUE(read.ok());
+    return read.ok() ? *read : std::nullopt;
+}
+
 std::optional<Config> round_trip(const Config& config) {
     auto yaml = config_yaml(config);
     EXPECT_TRUE(yaml.ok());
     if (!yaml.ok()) return std::nullopt;
     // The file carries one more line break after the YAML.
-    return read_config(yaml.value() + "\n");
+    return read_as_config(yaml.value() + "\n");
 }
 
 class AwkwardText : public testing::TestWithParam<std::string> {};
@@ -94,7 +101,7 @@ struct ReadCase {
 class ReadsAs : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadsAs, Expected) {
-    EXPECT_EQ(read_config(GetParam().yaml), GetParam().expected) << GetParam().yaml;
+    EXPECT_EQ(read_as_config(GetParam().yaml), GetParam().expected) << GetParam().yaml;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -116,6 +123,12 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"other: [1, {x: y}]\napi_key: k\nmore: {a: b}\n", Config{"k", std::nullopt}},
         ReadCase{"? [complex]\n: value\napi_key: k\n", Config{"k", std::nullopt}},
         ReadCase{"x: &a shared\napi_key: *a\n", Config{"shared", std::nullopt}},
+        // An alias repeats the text of its scalar, and whether it reads as null.
+        ReadCase{"n: &n ~\napi_key: *n\napi_url: *n\n", Config{"~", std::nullopt}},
+        ReadCase{"n: &n '~'\napi_key: k\napi_url: *n\n", Config{"k", "~"}},
+        ReadCase{"? &c [complex]\n: value\napi_key: k\nother: *c\n", Config{"k", std::nullopt}},
+        ReadCase{"? {api_key: a}\n: value\napi_key: k\n", Config{"k", std::nullopt}},
+        ReadCase{"inner: {api_key: a, api_key: b}\napi_key: k\n", Config{"k", std::nullopt}},
         ReadCase{"other: x\nother: y\napi_key: k\n", Config{"k", std::nullopt}},
         // Not a Config:
         ReadCase{"", std::nullopt}, ReadCase{"# only a comment\n", std::nullopt},
@@ -161,7 +174,7 @@ TEST_P(WithinBounds, OrNotAConfig) {
     const std::string yaml = "api_key: k\nother: " + GetParam().other + "\n";
     const std::optional<Config> expected =
         GetParam().reads ? std::optional(Config{"k", std::nullopt}) : std::nullopt;
-    EXPECT_EQ(read_config(yaml), expected);
+    EXPECT_EQ(read_as_config(yaml), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -185,7 +198,7 @@ TEST(ConfigReader, Utf16WithByteOrderMark) {
         utf16 += c;
         utf16 += '\0';
     }
-    EXPECT_EQ(read_config(utf16), (Config{"k", std::nullopt}));
+    EXPECT_EQ(read_as_config(utf16), (Config{"k", std::nullopt}));
 }
 
 }  // namespace

@@ -36,19 +36,20 @@ std::string outcome(const Result<Record>& r) {
 }
 
 std::string read_as(Kind kind, const std::string& file) {
+    yaml::RepetitionAllowance run;
     switch (kind) {
         case Kind::Chassis:
-            return outcome(parse_chassis_type(file));
+            return outcome(parse_chassis_type(file, run));
         case Kind::Device:
-            return outcome(parse_device_type(file));
+            return outcome(parse_device_type(file, run));
         case Kind::Hat:
-            return outcome(parse_hat_type(file));
+            return outcome(parse_hat_type(file, run));
         case Kind::Lambda:
-            return outcome(parse_lambda_trigger_type(file));
+            return outcome(parse_lambda_trigger_type(file, run));
         case Kind::Service:
-            return outcome(parse_service(file));
+            return outcome(parse_service(file, run));
         case Kind::Plan:
-            return outcome(parse_plan(file, owner()));
+            return outcome(parse_plan(file, owner(), run));
     }
     return {};
 }
@@ -238,18 +239,20 @@ INSTANTIATE_TEST_SUITE_P(Plans, DefinitionReader, testing::Values(
 // clang-format on
 
 TEST(DefinitionReaders, PlanOfServiceWithoutIdHasEmptyService) {
-    auto plan = parse_plan("service: x\nid: p\n", v1::Service());
+    yaml::RepetitionAllowance run;
+    auto plan = parse_plan("service: x\nid: p\n", v1::Service(), run);
     ASSERT_TRUE(plan.ok());
     EXPECT_EQ(plan->service(), "");
     EXPECT_EQ(plan->id(), "p");
 }
 
 TEST(DefinitionReaders, RejectionNamesTheFileWhenGiven) {
-    auto r = parse_device_type("id: 5\n", "defs/a.yaml");
+    yaml::RepetitionAllowance run;
+    auto r = parse_device_type("id: 5\n", run, "defs/a.yaml");
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().diagnostic(),
               "Error(\"defs/a.yaml: invalid type: integer `5` for key `id`, expected a string\")");
-    auto top = parse_hat_type("[]", "defs/b.json");
+    auto top = parse_hat_type("[]", run, "defs/b.json");
     ASSERT_FALSE(top.ok());
     EXPECT_EQ(top.error().display(),
               "defs/b.json: invalid type: sequence, expected a mapping at the top level");
@@ -265,7 +268,8 @@ TEST(DefinitionReaders, YamlErrorsPassUnchangedEvenWithAFileName) {
              {"a: [\n",
               "Error(\"did not find expected node content, while parsing a flow node\", "
               "line: 2, column: 1)"}}) {
-        auto r = parse_service(bytes, "svc.yaml");
+        yaml::RepetitionAllowance run;
+        auto r = parse_service(bytes, run, "svc.yaml");
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().diagnostic(), diagnostic);
     }
@@ -275,7 +279,8 @@ TEST(DefinitionReaders, Utf16FileReadsLikeUtf8) {
     const std::string text = "id: x\nname: y\n";
     std::string le = "\xFF\xFE";
     for (char c : text) le += std::string{c, '\0'};
-    auto r = parse_lambda_trigger_type(le);
+    yaml::RepetitionAllowance run;
+    auto r = parse_lambda_trigger_type(le, run);
     ASSERT_TRUE(r.ok()) << r.error().diagnostic();
     EXPECT_EQ(r->id(), "x");
     EXPECT_EQ(r->name(), "y");

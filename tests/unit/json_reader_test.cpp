@@ -98,7 +98,7 @@ TEST(JsonReader, NumbersKeepTheirKind) {
         R"({"u": 18446744073709551615, "i": -9223372036854775808, "big": 18446744073709551616,
             "z": -0, "e": 1e2, "f": 1.50, "tiny": 1e-999, "small": -1})");
     ASSERT_TRUE(result.ok()) << result.error().message;
-    const nlohmann::json& v = *result;
+    const nlohmann::json& v = **result;
     EXPECT_TRUE(v["u"].is_number_unsigned());
     EXPECT_EQ(v["u"].get<std::uint64_t>(), 18446744073709551615u);
     EXPECT_TRUE(v["i"].is_number_integer() && !v["i"].is_number_unsigned());
@@ -118,7 +118,7 @@ TEST(JsonReader, SortsKeysAtEveryLevelAndKeepsTheLastOfARepeatedKey) {
     auto result = read_json_object(
         " \t\r\n{\"b\": {\"y\": 1, \"x\": [true, null, {}]}, \"a\": 1, \"a\": \"last\"}\n ");
     ASSERT_TRUE(result.ok()) << result.error().message;
-    EXPECT_EQ(to_pretty_text(*result),
+    EXPECT_EQ(to_pretty_text(**result),
               "{\n  \"a\": \"last\",\n  \"b\": {\n    \"x\": [\n      true,\n      null,\n"
               "      {}\n    ],\n    \"y\": 1\n  }\n}");
 }
@@ -126,7 +126,7 @@ TEST(JsonReader, SortsKeysAtEveryLevelAndKeepsTheLastOfARepeatedKey) {
 TEST(JsonReader, DecodesEscapes) {
     auto result = read_json_object(R"({"s": "\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00\u0001"})");
     ASSERT_TRUE(result.ok()) << result.error().message;
-    EXPECT_EQ((*result)["s"].get<std::string>(), "\"\\/\b\f\n\r\t\xc3\xa9\xf0\x9f\x98\x80\x01");
+    EXPECT_EQ((**result)["s"].get<std::string>(), "\"\\/\b\f\n\r\t\xc3\xa9\xf0\x9f\x98\x80\x01");
 }
 
 TEST(JsonReader, DiagnosticNamesMessageAndPlace) {

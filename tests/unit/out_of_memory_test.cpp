@@ -93,7 +93,7 @@ TEST(OutOfMemory, ReadingFailsWithAnErrorAtEveryAllocation) {
     if (!KELDRA_ALLOCATION_HOOK) GTEST_SKIP() << "the sanitizer's operator new is in use";
     const std::string yaml = varied_document();
     // Each result is freed after the watch ends: freeing is the other case's concern.
-    std::optional<Result<nlohmann::json>> doc;
+    std::optional<Result<json::ReleasedJson>> doc;
     const long total = watched(-1, [&] { doc.emplace(yaml::read_document(yaml)); }).made;
     ASSERT_TRUE(doc->ok());
     ASSERT_GT(total, 100);
@@ -165,16 +165,17 @@ TEST(OutOfMemory, FreeingALargeDocumentAllocatesNothing) {
     const std::string yaml =
         many_keys(2000) + "deep: " + std::string(100, '[') + "1" + std::string(100, ']') + "\n";
     {
-        auto doc = definitions::DefinitionDocument::read(yaml, "x.yaml");
+        yaml::RepetitionAllowance run;
+        auto doc = definitions::DefinitionDocument::read(yaml, "x.yaml", run);
         ASSERT_TRUE(doc.ok());
         EXPECT_EQ(watched(-1, [&] { doc = err(AnyError::message("")); }).made, 0);
     }
     auto value = yaml::read_document(yaml);
     ASSERT_TRUE(value.ok());
-    json::ReleasedJson copy = json::released_copy(*value);
-    EXPECT_EQ(*copy, *value);
-    EXPECT_EQ(watched(-1, [&] { json::release(*value); }).made, 0);
-    EXPECT_TRUE(value->is_null());
+    json::ReleasedJson copy = json::released_copy(**value);
+    EXPECT_EQ(*copy, **value);
+    EXPECT_EQ(watched(-1, [&] { json::release(**value); }).made, 0);
+    EXPECT_TRUE((*value)->is_null());
     EXPECT_EQ(watched(-1, [&] { copy = json::ReleasedJson(); }).made, 0);
 }
 

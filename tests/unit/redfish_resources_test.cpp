@@ -15,13 +15,13 @@ using user::v1::ComputerSystem;
 std::string chassis_text(Chassis c) {
     auto doc = chassis_resource(std::move(c));
     EXPECT_TRUE(doc.ok());
-    return doc.ok() ? to_pretty_text(*doc) : "";
+    return doc.ok() ? to_pretty_text(**doc) : "";
 }
 
 std::string system_text(ComputerSystem s) {
     auto doc = system_resource(std::move(s));
     EXPECT_TRUE(doc.ok());
-    return doc.ok() ? to_pretty_text(*doc) : "";
+    return doc.ok() ? to_pretty_text(**doc) : "";
 }
 
 TEST(SystemResource, WorkedExampleOfSixteenLines) {
@@ -209,7 +209,8 @@ TEST(Resources, OemThatIsNoObjectFailsWithItsJsonError) {
         c.set_oem_json(k.oem);
         ComputerSystem s;
         s.set_oem_json(k.oem);
-        for (auto result : {chassis_resource(c), system_resource(s)}) {
+        Result<ReleasedJson> results[] = {chassis_resource(c), system_resource(s)};
+        for (const auto& result : results) {
             ASSERT_FALSE(result.ok()) << k.oem;
             const JsonError* e = result.error().get<JsonError>();
             ASSERT_NE(e, nullptr);

@@ -16,7 +16,7 @@ using json = nlohmann::json;
 json read_ok(std::string_view yaml) {
     auto doc = read_document(yaml);
     EXPECT_TRUE(doc.ok()) << (doc.ok() ? "" : doc.error().diagnostic());
-    return doc.ok() ? *doc : json();
+    return doc.ok() ? **doc : json();
 }
 
 TEST(YamlReader, MappingsSequencesAndNesting) {
@@ -70,15 +70,36 @@ TEST_P(AnchorNames, AliasMeansTheLatestNodeOfItsName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Redefined, AnchorNames,
-    testing::Values(Reading{"InnerRedefinesOpenOuter", "&a [&a b, *a]", R"(["b","b"])"},
-                    Reading{"InnerKeepsNameAfterOuterCloses", "[&a [&a b], *a]", R"([["b"],"b"])"},
-                    Reading{"SiblingsInTurn", "[&a x, *a, &a y, *a]", R"(["x","x","y","y"])"},
-                    Reading{"InnerMappingOutlivesOuter", "{k: &a [&a {x: 1}, *a], l: *a}",
-                            R"({"k":[{"x":1},{"x":1}],"l":{"x":1}})"},
-                    Reading{"CopyKeepsWhatItMeantThen", "[&a [1], &b [*a], &a 2, *a, *b]",
-                            R"([[1],[[1]],2,2,[[1]]])"},
-                    Reading{"KeyRedefinedByValue", "{&a k: &a v, *a : w}", R"({"k":"v","v":"w"})"}),
+    testing::Values(
+        Reading{"InnerRedefinesOpenOuter", "&a [&a b, *a]", R"(["b","b"])"},
+        Reading{"InnerKeepsNameAfterOuterCloses", "[&a [&a b], *a]", R"([["b"],"b"])"},
+        Reading{"SiblingsInTurn", "[&a x, *a, &a y, *a]", R"(["x","x","y","y"])"},
+        Reading{"InnerMappingOutlivesOuter", "{k: &a [&a {x: 1}, *a], l: *a}",
+                R"({"k":[{"x":1},{"x":1}],"l":{"x":1}})"},
+        Reading{"CopyKeepsWhatItMeantThen", "[&a [1], &b [*a], &a 2, *a, *b]",
+                R"([[1],[[1]],2,2,[[1]]])"},
+        Reading{"KeyRedefinedByValue", "{&a k: &a v, *a : w}", R"({"k":"v","v":"w"})"},
+        // An anchored node whose place a repeated key takes is still what aliases
+        // mean, and so is one inside it.
+        Reading{"ValueOfARepeatedKey", "{a: &x [1, 2], a: 3, b: *x}", R"({"a":3,"b":[1,2]})"},
+        Reading{"InsideTheValueOfARepeatedKey", "{a: {p: &x [1]}, a: 0, b: *x}",
+                R"({"a":0,"b":[1]})"},
+        Reading{"InsideARedefinedNodeOfARepeatedKey",
+                "{a: &o [&i [1]], a: 0, b: &o 2, c: *i, d: *o}", R"({"a":0,"b":2,"c":[1],"d":2})"},
+        Reading{"AnchoredKeyAsValueAndKey", "{&k 007: a, b: *k, *k : c}", R"({"007":"c","b":7})"},
+        Reading{"TextOfARepeatedKey", "{a: &s text, a: 1, b: *s, *s : k}",
+                R"({"a":1,"b":"text","text":"k"})"}),
     [](const testing::TestParamInfo<Reading>& info) { return info.param.name; });
+
+// Aliases find their node where it was built, as the sequences around it grow and move it.
+TEST(YamlReader, AliasesFollowTheirNodeAsItsSequenceGrows) {
+    std::string yaml = "[&a [x], &s some text of length, &n 5";
+    for (int i = 0; i < 10'000; ++i) yaml += ", y";
+    const json doc = read_ok(yaml + ", *a, *s, *n]");
+    EXPECT_EQ(doc[10'003], json::parse(R"(["x"])"));
+    EXPECT_EQ(doc[10'004], "some text of length");
+    EXPECT_EQ(doc[10'005], 5u);
+}
 
 TEST(YamlReader, ModerateReuseThroughAliasesIsAllowed) {
     std::string yaml = "a: &a [";
@@ -136,7 +157,7 @@ class YamlRefusal : public testing::TestWithParam<Refusal> {};
 TEST_P(YamlRefusal, MessageAndPlace) {
     const Refusal& c = GetParam();
     auto doc = read_document(c.input);
-    ASSERT_FALSE(doc.ok()) << doc->dump();
+    ASSERT_FALSE(doc.ok()) << (*doc)->dump();
     const YamlError* e = doc.error().get<YamlError>();
     ASSERT_NE(e, nullptr) << doc.error().diagnostic();
     if (c.prefix_only) {
@@ -295,6 +316,54 @@ TEST(YamlBounds, ManySmallAliasesAreAllowed) {
     EXPECT_EQ(doc["m"][4999], json::parse(R"({"key-of-some-length":"twenty-bytes-of-text"})"));
 }
 
+// Templates as people write them: the copies that merge keys and shared fragments make stay
+// well within what their text pays for, and anchors no alias uses cost nothing.
+TEST(YamlBounds, TemplatesAsPeopleWriteThemAreRead) {
+    std::string unused = "id: c\ndata: &d [a";
+    for (int i = 0; i < 150'000; ++i) unused += ", a";
+    EXPECT_EQ(read_ok(unused + "]\n")["data"].size(), 150'001u);
+
+    std::string merged =
+        "id: c\nslot: &slot\n  kind: blade-server\n  power: 250W\n  cooling: front-to-back\n"
+        "  height: 1U\n  rails: sliding\n  vendor: example\nslots:\n";
+    for (int i = 0; i < 5'000; ++i) {
+        merged += "  - <<: *slot\n    name: slot-" + std::to_string(i) + "\n";
+    }
+    const json slots = read_ok(merged)["slots"];
+    EXPECT_EQ(slots.size(), 5'000u);
+    EXPECT_EQ(slots[4'999]["<<"]["cooling"], "front-to-back");
+
+    std::string plans =
+        "fragments:\n  - &free {free: true, visible: true, description: Free}\n"
+        "  - &paid {free: false, visible: true, description: Paid by the month}\n"
+        "plans:\n";
+    for (int i = 0; i < 500; ++i) {
+        plans +=
+            "  - {id: p" + std::to_string(i) + ", terms: " + (i % 2 ? "*free" : "*paid") + "}\n";
+    }
+    EXPECT_EQ(read_ok(plans)["plans"].size(), 500u);
+}
+
+// A file of 8 KB that fills one allowance by itself: one anchored text of 4,000 bytes and 1,040
+// aliases of it (4,097 bytes each).
+std::string file_that_fills_an_allowance() {
+    std::string yaml = "s: &s \"" + std::string(4'000, 'x') + "\"\nimages: [*s";
+    for (int i = 1; i < 1'040; ++i) yaml += ", *s";
+    return yaml + "]\n";
+}
+
+TEST(YamlBounds, OneAllowanceServesAWholeRun) {
+    const std::string file = file_that_fills_an_allowance();
+    EXPECT_TRUE(read_document(file).ok());
+    EXPECT_TRUE(read_document(file).ok());
+    // In one run the fixed part is granted once: the second file's share does not pay for it.
+    RepetitionAllowance run;
+    EXPECT_TRUE(read_document(file, run).ok());
+    auto second = read_document(file, run);
+    ASSERT_FALSE(second.ok());
+    EXPECT_EQ(second.error().diagnostic(), "Error(\"repetition limit exceeded\")");
+}
+
 // The alias budget: what aliases build, in bytes of memory on x86-64 (the same figures on every
 // platform), within 4 MiB plus 16 bytes per byte of text. Each shape is one anchored node and
 // `count` aliases of it in one flow sequence.
@@ -332,9 +401,10 @@ TEST_P(AliasBudget, AdmitsWhatTheTextPaysFor) {
     auto doc = read_document(aliases_of(c.anchored, c.count));
     if (c.admitted) {
         ASSERT_TRUE(doc.ok()) << doc.error().diagnostic();
-        ASSERT_EQ((*doc)["b"].size(), c.count);
+        const json& value = **doc;
+        ASSERT_EQ(value["b"].size(), c.count);
         if (c.count > 0) {
-            EXPECT_EQ((*doc)["b"].back(), (*doc)["a"]);
+            EXPECT_EQ(value["b"].back(), value["a"]);
         }
     } else {
         ASSERT_FALSE(doc.ok());
@@ -345,10 +415,11 @@ TEST_P(AliasBudget, AdmitsWhatTheTextPaysFor) {
 INSTANTIATE_TEST_SUITE_P(
     YamlBounds, AliasBudget,
     testing::Values(
-        // Empty containers cost far more than their text: 1480 bytes to keep fifteen empty
-        // mappings, 1512 for each alias; 2,896 aliases fill the allowance of their 11,641 bytes.
-        BudgetCase{"EmptyMappingsToTheAllowance", kFifteenEmptyMappings, 2'896, true},
-        BudgetCase{"EmptyMappingsOneAliasMore", kFifteenEmptyMappings, 2'897, false},
+        // Empty containers cost far more than their text: 1512 bytes for each alias of fifteen
+        // empty mappings (1480 for the copy, 32 for its slot); 2,897 aliases fill the allowance of
+        // their 11,645 bytes. Keeping the anchored node costs nothing: no copy is made of it.
+        BudgetCase{"EmptyMappingsToTheAllowance", kFifteenEmptyMappings, 2'897, true},
+        BudgetCase{"EmptyMappingsOneAliasMore", kFifteenEmptyMappings, 2'898, false},
         BudgetCase{"EmptyMappingsByTheHundredThousand", kFifteenEmptyMappings, 100'000, false},
         BudgetCase{"SomeAliasesOfEmptySequences", kFifteenEmptySequences, 3'000, true},
         BudgetCase{"ManyAliasesOfEmptySequences", kFifteenEmptySequences, 6'000, false},
@@ -360,11 +431,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A number is only its slot, 32 bytes: less than its 4 bytes of text pay for, so
         // their number is not bounded beyond what the text's own size allows.
         BudgetCase{"ManyAliasesOfANumber", "7", 300'000, true},
-        // Every anchor is kept as a copy, aliased or not: 100 copies of a mebibyte.
+        // Anchors that no alias uses cost nothing, however many nest around a large text.
         BudgetCase{"AnchorsAroundALargeText", anchors_around(100, std::string(1 << 20, 'x')), 0,
-                   false},
-        BudgetCase{"FewAnchorsAroundALargeText", anchors_around(4, std::string(1 << 20, 'x')), 0,
-                   true}),
+                   true},
+        // Each alias of an anchor copies every level inside it: four copies of a mebibyte are
+        // within the allowance, a hundred are not.
+        BudgetCase{"AliasesOfAnchorsAroundALargeText", anchors_around(4, std::string(1 << 20, 'x')),
+                   4, true},
+        BudgetCase{"ManyAliasesOfAnchorsAroundALargeText",
+                   anchors_around(4, std::string(1 << 20, 'x')), 100, false}),
     [](const testing::TestParamInfo<BudgetCase>& info) { return info.param.name; });
 
 }  // namespace

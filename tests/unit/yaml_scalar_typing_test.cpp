@@ -27,7 +27,7 @@ std::ostream& operator<<(std::ostream& os, const Case& c) {
 json value_of(const std::string& yaml) {
     auto doc = read_document("v: " + yaml + "\n");
     EXPECT_TRUE(doc.ok()) << (doc.ok() ? "" : doc.error().diagnostic());
-    return doc.ok() ? doc->at("v") : json();
+    return doc.ok() ? (*doc)->at("v") : json();
 }
 
 class ScalarTyping : public testing::TestWithParam<Case> {};

@@ -33,10 +33,12 @@ Outcome run_import_kind(const std::string& path, bool dry_run, const apiclient::
     ImportRequest request;
     request.set_dry_run(dry_run);
     std::vector<std::string> files;
+    // One allowance for the whole run: each file's share is granted only as it is read.
+    yaml::RepetitionAllowance allowance;
     while (auto entry = next_accepted(walk, kind)) {
         KELDRA_TRY(std::string relative, strip_path_prefix(entry->path, path));
         std::string shown = utf8_lossy(relative);
-        KELDRA_TRY_VOID(kind.read(*entry, shown, request));
+        KELDRA_TRY_VOID(kind.read(*entry, shown, allowance, request));
         files.push_back(std::move(shown));
     }
     if (files.empty()) {

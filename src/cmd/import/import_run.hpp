@@ -11,15 +11,17 @@
 #include "cmd/import/read_file.hpp"
 #include "error/any_error.hpp"
 #include "keldra/user/v1/user.pb.h"
+#include "yaml/repetition_allowance.hpp"
 
 namespace keldra::importer {
 
 struct ImportKindRun {
     // Which walk entries are files of this kind (all of them unless set).
     std::function<bool(const WalkEntry&)> accepts;
-    // Reads one accepted file into the request; `shown` is its relative path as listed.
+    // Reads one accepted file into the request; `shown` is its relative path as listed. Every
+    // file of the run spends the one allowance `run` on what its aliases build.
     std::function<Outcome(const WalkEntry& entry, std::string_view shown,
-                          user::v1::ImportRequest& request)>
+                          yaml::RepetitionAllowance& run, user::v1::ImportRequest& request)>
         read;
     // The report lines that follow the dry-run line.
     std::function<std::string(const user::v1::ImportResponse&)> report;
@@ -28,14 +30,15 @@ struct ImportKindRun {
 Outcome run_import_kind(const std::string& path, bool dry_run, const apiclient::Settings& settings,
                         const ImportKindRun& kind);
 
-// The file at `path` read whole and turned into a record by `reader` ((bytes, file) ->
+// The file at `path` read whole and turned into a record by `reader` ((bytes, run, file) ->
 // Result<Record>). A file of the wrong shape is reported naming the file as `shown`; the YAML
 // reader's own errors pass up unchanged.
 template <class Reader>
-auto read_definition(const std::string& path, std::string_view shown, Reader reader)
-    -> decltype(reader(std::string_view(), std::string_view())) {
+auto read_definition(const std::string& path, std::string_view shown,
+                     yaml::RepetitionAllowance& run, Reader reader)
+    -> decltype(reader(std::string_view(), run, std::string_view())) {
     KELDRA_TRY(std::string bytes, read_file_bytes(path));
-    return reader(std::string_view(bytes), shown);
+    return reader(std::string_view(bytes), run, shown);
 }
 
 }  // namespace keldra::importer

@@ -10,14 +10,15 @@
 
 namespace keldra::importer {
 
-// `reader`: bytes -> Result<Record>; `add`: the request's adder of the kind's list.
+// `reader`: (bytes, run, file) -> Result<Record>; `add`: the request's adder of the kind's list.
 template <class Reader, class Record>
 ImportKindRun one_record_per_file(Reader reader, Record* (user::v1::ImportRequest::*add)(),
                                   ReportedIds ids) {
     ImportKindRun kind;
     kind.read = [reader, add](const WalkEntry& entry, std::string_view shown,
+                              yaml::RepetitionAllowance& run,
                               user::v1::ImportRequest& request) -> Outcome {
-        KELDRA_TRY(auto record, read_definition(entry.path, shown, reader));
+        KELDRA_TRY(auto record, read_definition(entry.path, shown, run, reader));
         *(request.*add)() = std::move(record);
         return ok();
     };
@@ -27,13 +28,12 @@ ImportKindRun one_record_per_file(Reader reader, Record* (user::v1::ImportReques
     return kind;
 }
 
-// The run of a kind whose reader is `parse` ((bytes, file) -> Result<Record>), as a row of the
+// The run of a kind whose reader is `parse` ((bytes, run, file) -> Result<Record>), as a row of the
 // kinds table makes it; the import's root plays no part.
 template <auto parse, auto add, ReportedIds ids>
 ImportKindRun one_record_kind(const std::string&) {
-    const auto read = [](std::string_view bytes, std::string_view file) {
-        return parse(bytes, file);
-    };
+    const auto read = [](std::string_view bytes, yaml::RepetitionAllowance& run,
+                         std::string_view file) { return parse(bytes, run, file); };
     return one_record_per_file(read, add, ids);
 }
 

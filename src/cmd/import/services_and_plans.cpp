@@ -34,14 +34,12 @@ Outcome apply_long_description(const std::string& service_path, Service& service
 }
 
 Outcome read_service(const WalkEntry& entry, std::string_view shown, const std::string& root,
-                     ImportRequest& request) {
-    const auto parse = [](std::string_view bytes, std::string_view file) {
-        return definitions::parse_service(bytes, file);
-    };
-    KELDRA_TRY(Service service, read_definition(entry.path, shown, parse));
+                     yaml::RepetitionAllowance& run, ImportRequest& request) {
+    KELDRA_TRY(Service service,
+               read_definition(entry.path, shown, run, definitions::parse_service));
     KELDRA_TRY_VOID(apply_long_description(entry.path, service));
     const std::string plans_dir = join_path(parent_path(entry.path), "plans");
-    KELDRA_TRY(std::vector<Plan> plans, read_plans(plans_dir, service, root));
+    KELDRA_TRY(std::vector<Plan> plans, read_plans(plans_dir, service, root, run));
     *request.add_services() = std::move(service);
     for (Plan& plan : plans) *request.add_plans() = std::move(plan);
     return ok();
@@ -64,14 +62,16 @@ std::string long_description_path(const std::string& service_path) {
 }
 
 Result<std::vector<Plan>> read_plans(const std::string& plans_dir, const Service& service,
-                                     const std::string& root) {
+                                     const std::string& root, yaml::RepetitionAllowance& run) {
     DefinitionWalk walk(plans_dir);
     std::vector<Plan> plans;
-    const auto parse = [&service](std::string_view bytes, std::string_view file) {
-        return definitions::parse_plan(bytes, service, file);
+    const auto parse = [&service](std::string_view bytes, yaml::RepetitionAllowance& run,
+                                  std::string_view file) {
+        return definitions::parse_plan(bytes, service, run, file);
     };
     while (auto entry = walk.next()) {
-        KELDRA_TRY(Plan plan, read_definition(entry->path, shown_path(entry->path, root), parse));
+        const std::string shown = shown_path(entry->path, root);
+        KELDRA_TRY(Plan plan, read_definition(entry->path, shown, run, parse));
         plans.push_back(std::move(plan));
     }
     if (plans.empty()) os::write_stderr("No json or yaml files found\n");
@@ -81,8 +81,9 @@ Result<std::vector<Plan>> read_plans(const std::string& plans_dir, const Service
 ImportKindRun services_and_plans_kind(const std::string& root) {
     ImportKindRun kind;
     kind.accepts = is_service_file;
-    kind.read = [root](const WalkEntry& entry, std::string_view shown, ImportRequest& request) {
-        return read_service(entry, shown, root, request);
+    kind.read = [root](const WalkEntry& entry, std::string_view shown,
+                       yaml::RepetitionAllowance& run, ImportRequest& request) {
+        return read_service(entry, shown, root, run, request);
     };
     kind.report = services_and_plans_report;
     return kind;

@@ -29,9 +29,10 @@ inline constexpr std::size_t kLongDescriptionLimit = std::size_t{64} << 20;
 ImportKindRun services_and_plans_kind(const std::string& root);
 
 // The plans in `plans_dir`, each naming `service` as its owner. `root` is the import's path,
-// which error messages name files relative to.
+// which error messages name files relative to; `run` is the import's repetition allowance.
 Result<std::vector<user::v1::Plan>> read_plans(const std::string& plans_dir,
                                                const user::v1::Service& service,
-                                               const std::string& root);
+                                               const std::string& root,
+                                               yaml::RepetitionAllowance& run);
 
 }  // namespace keldra::importer

@@ -4,7 +4,7 @@
 
 namespace keldra::json {
 
-Result<nlohmann::json> chassis_resource(user::v1::Chassis c) {
+Result<ReleasedJson> chassis_resource(user::v1::Chassis c) {
     ReleasedJson held(nlohmann::json::object());
     nlohmann::json& doc = *held;
     doc["@odata.id"] = "/redfish/v1/Chassis/" + c.id();
@@ -31,7 +31,7 @@ Result<nlohmann::json> chassis_resource(user::v1::Chassis c) {
     set_if(doc, "Version", c.has_version(), c.version());
     set_if(doc, "WeightKG", c.has_weight_kg(), float_member(c.weight_kg()));
     set_if(doc, "WidthMM", c.has_width_mm(), float_member(c.width_mm()));
-    return held.take();
+    return held;
 }
 
 }  // namespace keldra::json

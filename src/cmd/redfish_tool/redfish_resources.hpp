@@ -5,13 +5,14 @@
 #include <nlohmann/json.hpp>
 
 #include "error/any_error.hpp"
+#include "json/json_release.hpp"
 #include "keldra/user/v1/user.pb.h"
 
 namespace keldra::json {
 
 // A present `oem_json` that is not the text of one JSON object gives its JsonError. A document
-// may be large (its "Oem"): hold it in a json::ReleasedJson.
-Result<nlohmann::json> chassis_resource(user::v1::Chassis chassis);
-Result<nlohmann::json> system_resource(user::v1::ComputerSystem system);
+// may be large (its "Oem"), so it comes as a ReleasedJson.
+Result<ReleasedJson> chassis_resource(user::v1::Chassis chassis);
+Result<ReleasedJson> system_resource(user::v1::ComputerSystem system);
 
 }  // namespace keldra::json

@@ -36,7 +36,7 @@ struct ChassisKind {
         return {FindResponse::descriptor(), FindResponse::kChassesFieldNumber,
                 Record::kIdFieldNumber, Record::kAssetTagFieldNumber};
     }
-    static Result<nlohmann::json> document(Record record) {
+    static Result<json::ReleasedJson> document(Record record) {
         return json::chassis_resource(std::move(record));
     }
 };
@@ -66,7 +66,7 @@ struct SystemsKind {
         return {FindResponse::descriptor(), FindResponse::kComputerSystemsFieldNumber,
                 Record::kIdFieldNumber, Record::kAssetTagFieldNumber};
     }
-    static Result<nlohmann::json> document(Record record) {
+    static Result<json::ReleasedJson> document(Record record) {
         return json::system_resource(std::move(record));
     }
 };

@@ -16,8 +16,7 @@ Result<Unit> set_oem(nlohmann::json& doc, bool present, const std::string& oem_j
     if (!present) return ok();
     auto object = read_json_object(oem_json);
     if (!object.ok()) return err(std::move(object).error());
-    ReleasedJson oem(std::move(object).value());
-    move_into(doc["Oem"], oem);
+    move_into(doc["Oem"], *object);
     return ok();
 }
 

@@ -36,7 +36,7 @@ void links(nlohmann::json& out, const user::v1::ComputerSystem& s) {
 
 }  // namespace
 
-Result<nlohmann::json> system_resource(user::v1::ComputerSystem s) {
+Result<ReleasedJson> system_resource(user::v1::ComputerSystem s) {
     ReleasedJson held(nlohmann::json::object());
     nlohmann::json& doc = *held;
     doc["@odata.id"] = "/redfish/v1/Systems/" + s.id();
@@ -60,7 +60,7 @@ Result<nlohmann::json> system_resource(user::v1::ComputerSystem s) {
     set_if(doc, "SerialNumber", s.has_serial_number(), s.serial_number());
     set_if(doc, "SubModel", s.has_sub_model(), s.sub_model());
     set_if(doc, "UUID", s.has_uuid(), s.uuid());
-    return held.take();
+    return held;
 }
 
 }  // namespace keldra::json

@@ -29,8 +29,9 @@ Result<Unit> fill_capabilities(const DefinitionDocument& doc, v1::ChassisType& r
 
 }  // namespace
 
-Result<v1::ChassisType> parse_chassis_type(std::string_view bytes, std::string_view file) {
-    KELDRA_TRY(const DefinitionDocument doc, DefinitionDocument::read(bytes, file));
+Result<v1::ChassisType> parse_chassis_type(std::string_view bytes, yaml::RepetitionAllowance& run,
+                                           std::string_view file) {
+    KELDRA_TRY(const DefinitionDocument doc, DefinitionDocument::read(bytes, file, run));
     using R = v1::ChassisType;
     R record;
     KELDRA_TRY_VOID(fill_texts<R>(doc, record,

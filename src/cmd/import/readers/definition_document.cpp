@@ -53,9 +53,9 @@ std::string prefixed(std::string_view file, std::string message) {
 
 }  // namespace
 
-Result<DefinitionDocument> DefinitionDocument::read(std::string_view bytes, std::string_view file) {
-    KELDRA_TRY(json parsed, yaml::read_document(bytes));
-    keldra::json::ReleasedJson root(std::move(parsed));
+Result<DefinitionDocument> DefinitionDocument::read(std::string_view bytes, std::string_view file,
+                                                    yaml::RepetitionAllowance& run) {
+    KELDRA_TRY(keldra::json::ReleasedJson root, yaml::read_document(bytes, run));
     if (!root->is_object()) {
         return err(YamlError{prefixed(file, "invalid type: " + describe(*root) +
                                                 ", expected a mapping at the top level"),

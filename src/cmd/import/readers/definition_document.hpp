@@ -11,14 +11,16 @@
 
 #include "error/any_error.hpp"
 #include "json/json_release.hpp"
+#include "yaml/repetition_allowance.hpp"
 
 namespace keldra::definitions {
 
 class DefinitionDocument {
   public:
     // Reads one document; its top level must be a mapping. `file` only names the file in
-    // rejections.
-    static Result<DefinitionDocument> read(std::string_view bytes, std::string_view file);
+    // rejections; its aliases spend `run`'s allowance.
+    static Result<DefinitionDocument> read(std::string_view bytes, std::string_view file,
+                                           yaml::RepetitionAllowance& run);
 
     // The value of `key`, or nullptr when the key is absent.
     const nlohmann::json* find(std::string_view key) const;

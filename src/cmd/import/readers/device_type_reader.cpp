@@ -3,8 +3,9 @@
 
 namespace keldra::definitions {
 
-Result<v1::DeviceType> parse_device_type(std::string_view bytes, std::string_view file) {
-    KELDRA_TRY(const DefinitionDocument doc, DefinitionDocument::read(bytes, file));
+Result<v1::DeviceType> parse_device_type(std::string_view bytes, yaml::RepetitionAllowance& run,
+                                         std::string_view file) {
+    KELDRA_TRY(const DefinitionDocument doc, DefinitionDocument::read(bytes, file, run));
     using R = v1::DeviceType;
     R record;
     KELDRA_TRY_VOID(fill_texts<R>(doc, record,

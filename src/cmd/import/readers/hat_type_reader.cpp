@@ -4,8 +4,9 @@
 namespace keldra::definitions {
 
 // A HAT type file's `capabilities` key is not read: the record's capabilities stay unset.
-Result<v1::HatType> parse_hat_type(std::string_view bytes, std::string_view file) {
-    KELDRA_TRY(const DefinitionDocument doc, DefinitionDocument::read(bytes, file));
+Result<v1::HatType> parse_hat_type(std::string_view bytes, yaml::RepetitionAllowance& run,
+                                   std::string_view file) {
+    KELDRA_TRY(const DefinitionDocument doc, DefinitionDocument::read(bytes, file, run));
     using R = v1::HatType;
     R record;
     KELDRA_TRY_VOID(fill_texts<R>(doc, record,

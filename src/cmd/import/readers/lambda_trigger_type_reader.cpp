@@ -5,8 +5,9 @@
 namespace keldra::definitions {
 
 Result<v1::LambdaTriggerType> parse_lambda_trigger_type(std::string_view bytes,
+                                                        yaml::RepetitionAllowance& run,
                                                         std::string_view file) {
-    KELDRA_TRY(const DefinitionDocument doc, DefinitionDocument::read(bytes, file));
+    KELDRA_TRY(const DefinitionDocument doc, DefinitionDocument::read(bytes, file, run));
     using R = v1::LambdaTriggerType;
     R record;
     KELDRA_TRY_VOID(fill_texts<R>(doc, record,

@@ -4,8 +4,8 @@
 namespace keldra::definitions {
 
 Result<v1::Plan> parse_plan(std::string_view bytes, const v1::Service& owner,
-                            std::string_view file) {
-    KELDRA_TRY(const DefinitionDocument doc, DefinitionDocument::read(bytes, file));
+                            yaml::RepetitionAllowance& run, std::string_view file) {
+    KELDRA_TRY(const DefinitionDocument doc, DefinitionDocument::read(bytes, file, run));
     using R = v1::Plan;
     R record;
     KELDRA_TRY_VOID(fill_texts<R>(doc, record,

@@ -16,8 +16,9 @@ void fill_compatible_images(const DefinitionDocument& doc, v1::Service& record) 
 
 }  // namespace
 
-Result<v1::Service> parse_service(std::string_view bytes, std::string_view file) {
-    KELDRA_TRY(const DefinitionDocument doc, DefinitionDocument::read(bytes, file));
+Result<v1::Service> parse_service(std::string_view bytes, yaml::RepetitionAllowance& run,
+                                  std::string_view file) {
+    KELDRA_TRY(const DefinitionDocument doc, DefinitionDocument::read(bytes, file, run));
     using R = v1::Service;
     R record;
     KELDRA_TRY_VOID(fill_texts<R>(doc, record,
