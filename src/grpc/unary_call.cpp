@@ -24,9 +24,6 @@ std::string length_prefixed(std::string_view message) {
     return out;
 }
 
-constexpr std::uint32_t kNoError = 0;
-constexpr std::uint32_t kCancel = 8;
-
 Status transport_status(Code code, std::string message, std::string source) {
     Status status = Status::make(code, std::move(message));
     status.source = std::move(source);
@@ -203,7 +200,8 @@ Result<std::string, Status> unary_call(Http2Connection& connection, const CallHe
         }
     }
     if (!reply.closed()) {
-        connection.reset_stream(stream_id, reply.failure() ? kCancel : kNoError);
+        connection.reset_stream(stream_id,
+                                reply.failure() ? Http2Error::Cancel : Http2Error::NoError);
     }
     return reply.outcome(connection.goaway(), stream_id);
 }

@@ -20,14 +20,13 @@ constexpr std::int32_t kWindowSize = 8 * 1024 * 1024;
 constexpr std::size_t kWriteChunk = 64 * 1024;
 // How many of the server's first bytes are kept to show what it speaks when it is not HTTP/2.
 constexpr std::size_t kFirstBytesKept = 24;
-constexpr std::uint32_t kCompressionError = 9;
 
 // Why we ended the connection, when nghttp2 gave no words for it. Its HPACK decoder refuses a
 // header field over its own 64 KiB limit with the same COMPRESSION_ERROR as a broken header
 // block and does not say which it was, so that cause names both: the limit is ours, and the
 // server may have broken nothing.
 std::string unnamed_cause(std::uint32_t error_code) {
-    if (error_code == kCompressionError) {
+    if (error_code == code_of(Http2Error::CompressionError)) {
         return "a header field of the reply is larger than the client accepts (64 KiB), or the "
                "reply's header compression is broken";
     }
@@ -255,13 +254,13 @@ Result<std::int32_t, TransportError> Http2Connection::open_stream(const HeaderLi
     return id;
 }
 
-void Http2Connection::reset_stream(std::int32_t stream_id, std::uint32_t error_code) {
+void Http2Connection::reset_stream(std::int32_t stream_id, Http2Error error_code) {
     if (stream_id != stream_id_) return;  // closed already
     observer_ = nullptr;
     stream_id_ = -1;
     // Best effort, both: the call has its answer already. The reset fails only when memory ran
     // out, and the flush only sends what the socket takes now; neither changes that answer.
-    (void)nghttp2_submit_rst_stream(session_, NGHTTP2_FLAG_NONE, stream_id, error_code);
+    (void)nghttp2_submit_rst_stream(session_, NGHTTP2_FLAG_NONE, stream_id, code_of(error_code));
     (void)flush();
 }
 
@@ -299,9 +298,8 @@ TransportError Http2Connection::end_cause() const {
     if (ours && !settings_received_ && !first_bytes_.empty())
         return TransportError::not_http2(first_bytes_);
     if (ours) {
-        return TransportError::goaway_sent(
-            *goaway_sent_, http2_error_name(*goaway_sent_),
-            local_cause_.empty() ? unnamed_cause(*goaway_sent_) : local_cause_);
+        return goaway_sent(*goaway_sent_,
+                           local_cause_.empty() ? unnamed_cause(*goaway_sent_) : local_cause_);
     }
     if (goaway_) return TransportError::of(Kind::GoAwayReceived);
     return TransportError::of(Kind::ConnectionClosed);

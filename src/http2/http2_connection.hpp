@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "error/any_error.hpp"
+#include "http2/error_names.hpp"
 #include "net/byte_stream.hpp"
 
 struct nghttp2_session;
@@ -63,7 +64,7 @@ class Http2Connection {
                                                      StreamObserver* observer);
     // Resets the stream, while it is still open, with the HTTP/2 `error_code` and forgets its
     // observer: the call has its answer and wants nothing more from it.
-    void reset_stream(std::int32_t stream_id, std::uint32_t error_code);
+    void reset_stream(std::int32_t stream_id, Http2Error error_code);
 
     // Sends what is due, then waits for input and handles it. Returns without waiting when
     // sending closed the open stream, so a caller waiting for that close sees it. An error
