@@ -293,10 +293,28 @@ Result<Unit, TransportError> Http2Connection::flush() {
     }
 }
 
+// A server that speaks HTTP/2 starts with the header of a SETTINGS frame on stream 0. One that
+// does so but whose SETTINGS break a rule (a frame size under the minimum, say) is an HTTP/2
+// peer at fault, and sending its user to look for an HTTP/1 port would mislead; only first
+// bytes that cannot begin such a header (an HTTP/1.1 reply, a TLS record) show another
+// protocol. Fewer bytes than that show nothing.
+bool Http2Connection::first_bytes_not_http2() const {
+    if (settings_received_) return false;
+    constexpr std::size_t kType = 3;
+    constexpr std::size_t kStream = 5;  // four bytes, the top bit reserved
+    constexpr char kSettings = 0x04;
+    if (first_bytes_.size() > kType && first_bytes_[kType] != kSettings) return true;
+    for (std::size_t i = kStream; i < std::min<std::size_t>(first_bytes_.size(), kStream + 4);
+         ++i) {
+        const unsigned char mask = i == kStream ? 0x7f : 0xff;
+        if ((static_cast<unsigned char>(first_bytes_[i]) & mask) != 0) return true;
+    }
+    return false;
+}
+
 TransportError Http2Connection::end_cause() const {
+    if (first_bytes_not_http2()) return TransportError::not_http2(first_bytes_);
     const bool ours = goaway_sent_ && *goaway_sent_ != 0;
-    if (ours && !settings_received_ && !first_bytes_.empty())
-        return TransportError::not_http2(first_bytes_);
     if (ours) {
         return goaway_sent(*goaway_sent_,
                            local_cause_.empty() ? unnamed_cause(*goaway_sent_) : local_cause_);
@@ -346,13 +364,15 @@ Result<Unit, TransportError> Http2Connection::read_available() {
         if (!settings_received_ && first_bytes_.size() < kFirstBytesKept) {
             first_bytes_.append(buffer.data(),
                                 std::min(io->bytes, kFirstBytesKept - first_bytes_.size()));
+            // Such a server may wait for more of what it speaks, and never end the connection.
+            if (first_bytes_not_http2()) return fail(TransportError::not_http2(first_bytes_));
         }
         const ssize_t rc = nghttp2_session_mem_recv(
             session_, reinterpret_cast<const std::uint8_t*>(buffer.data()), io->bytes);
         if (rc < 0) {
             (void)flush();  // lets nghttp2's GOAWAY out, if it can
-            if (!settings_received_ && !first_bytes_.empty())
-                return fail(TransportError::not_http2(first_bytes_));
+            if (first_bytes_not_http2()) return fail(TransportError::not_http2(first_bytes_));
+            if (!settings_received_ && goaway_sent_) return fail(end_cause());
             return fail(http2_error(local_cause_.empty() ? nghttp2_strerror(static_cast<int>(rc))
                                                          : local_cause_));
         }

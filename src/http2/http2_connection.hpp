@@ -82,6 +82,7 @@ class Http2Connection {
     Result<Unit, TransportError> flush();
     Result<Unit, TransportError> fail(TransportError cause);
     TransportError end_cause() const;
+    bool first_bytes_not_http2() const;
 
     std::unique_ptr<net::ByteStream> stream_;
     nghttp2_session* session_ = nullptr;
