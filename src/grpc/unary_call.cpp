@@ -195,9 +195,11 @@ Result<std::string, Status> unary_call(Http2Connection& connection, const CallHe
     // may answer before it has read it all, and need never open its window again.
     while (!reply.closed() && !reply.ended() && !reply.failure()) {
         auto turned = connection.turn();
-        if (!turned.ok() && !reply.closed() && !reply.ended()) {
-            return err(connection_lost(turned.error()));
-        }
+        if (turned.ok() || reply.closed() || reply.ended()) continue;
+        // The reply may have failed in the same read that found the connection's end (a proxy's
+        // page, then its close): that failure names the cause, the end only follows from it.
+        if (reply.failure()) return err(*reply.failure());
+        return err(connection_lost(turned.error()));
     }
     if (!reply.closed()) {
         connection.reset_stream(stream_id,

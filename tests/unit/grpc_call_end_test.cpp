@@ -1,6 +1,7 @@
 // How a unary call ends, against a server scripted byte by byte: on the reply's own status once
-// the reply is complete, even while flow control still holds most of the request back, and with
-// the code of the HTTP/2 error when our side ends the connection.
+// the reply is complete, even while flow control still holds most of the request back, with
+// the code of the HTTP/2 error when our side ends the connection, and on a failure found in the
+// reply however soon the connection's end follows it.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -17,6 +18,7 @@ namespace {
 using test_support::frame;
 using test_support::hpack_literal;
 
+constexpr std::uint8_t kData = 0;
 constexpr std::uint8_t kHeaders = 1;
 constexpr std::uint8_t kEndStreamAndHeaders = 0x5;
 const std::string kStatus200 = "\x88";  // HPACK static entry 8, ":status: 200"
@@ -65,6 +67,39 @@ TEST_P(CallEnd, EndsOnWhatTheReplySays) {
 
 INSTANTIATE_TEST_SUITE_P(Replies, CallEnd, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct Exchange {
+    Result<std::string, grpc::Status> outcome;
+};
+
+Exchange exchange(const std::string& reply, bool close_with_reply, std::string request) {
+    Exchange out{err(grpc::Status::make(grpc::Code::Unknown, "no connection"))};
+    auto connection = grpc::Http2Connection::start(
+        std::make_unique<test_support::ScriptedServer>(reply, reply.size(), close_with_reply));
+    EXPECT_TRUE(connection.ok());
+    if (!connection.ok()) return out;
+    grpc::CallHead head{"http", "127.0.0.1:1", "/keldra.user.v1.User/Import", "test", {}};
+    out.outcome = grpc::unary_call(**connection, head, std::move(request));
+    return out;
+}
+
+// A proxy's maintenance page, then the connection's close: in a read of its own, or in the
+// same read as the page.
+class PageThenClose : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PageThenClose, ReportsTheContentType) {
+    const std::string reply =
+        frame(kHeaders, 0x4, 1, kStatus200 + hpack_literal("content-type", "text/html")) +
+        frame(kData, 0, 1, "<html>down for maintenance</html>");
+    const Exchange done = exchange(reply, GetParam(), "request");
+    ASSERT_FALSE(done.outcome.ok());
+    EXPECT_EQ(done.outcome.error().code, grpc::Code::Unknown);
+    EXPECT_EQ(done.outcome.error().message, "unexpected content-type \"text/html\"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Closes, PageThenClose, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "in_the_same_read" : "in_a_later_read");
+});
 
 }  // namespace
 }  // namespace keldra
