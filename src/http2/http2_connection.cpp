@@ -155,6 +155,8 @@ struct Http2Connection::Callbacks {
             c.stream_id_ = -1;
             c.reset_sent_.reset();
             c.stream_cause_.clear();
+            c.body_ = {};  // what the server will never read
+            c.body_sent_ = 0;
             // This can happen while sending (nghttp2 resets a stream whose reply it refused),
             // after which nothing more may arrive for the caller to wait for.
             c.stream_closed_ = true;
@@ -163,19 +165,26 @@ struct Http2Connection::Callbacks {
         return 0;
     }
 
+    // Fills one DATA frame from the head, then from the payload; each piece is freed as soon
+    // as it is all out.
     static ssize_t read_body(nghttp2_session*, std::int32_t, std::uint8_t* buffer,
                              std::size_t length, std::uint32_t* flags, nghttp2_data_source*,
                              void* user_data) {
         Http2Connection& c = self(user_data);
-        const std::size_t n = std::min(length, c.body_.size() - c.body_sent_);
-        std::memcpy(buffer, c.body_.data() + c.body_sent_, n);
-        c.body_sent_ += n;
-        if (c.body_sent_ == c.body_.size()) {
-            *flags |= NGHTTP2_DATA_FLAG_EOF;
-            c.body_.clear();
-            c.body_.shrink_to_fit();
-            c.body_sent_ = 0;
+        std::size_t n = 0;
+        while (n < length) {
+            std::string& piece = c.body_.head.empty() ? c.body_.payload : c.body_.head;
+            if (piece.empty()) break;
+            const std::size_t taken = std::min(length - n, piece.size() - c.body_sent_);
+            std::memcpy(buffer + n, piece.data() + c.body_sent_, taken);
+            n += taken;
+            c.body_sent_ += taken;
+            if (c.body_sent_ == piece.size()) {
+                std::string().swap(piece);
+                c.body_sent_ = 0;
+            }
         }
+        if (c.body_.head.empty() && c.body_.payload.empty()) *flags |= NGHTTP2_DATA_FLAG_EOF;
         return static_cast<ssize_t>(n);
     }
 };
@@ -231,7 +240,7 @@ bool Http2Connection::accepts_streams() {
 }
 
 Result<std::int32_t, TransportError> Http2Connection::open_stream(const HeaderList& headers,
-                                                                  std::string body,
+                                                                  RequestBody body,
                                                                   StreamObserver* observer) {
     std::vector<nghttp2_nv> nva;
     nva.reserve(headers.size());

@@ -44,6 +44,13 @@ struct GoAway {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
+// A request body sent as two pieces, one after the other, each freed once it is out: a small
+// header goes out before a large payload without a copy of the payload beside it.
+struct RequestBody {
+    std::string head;
+    std::string payload;
+};
+
 class Http2Connection {
   public:
     // Starts HTTP/2 on `stream` (the client preface, with prior knowledge on plain TCP) and
@@ -60,7 +67,7 @@ class Http2Connection {
 
     // Opens a stream with `headers` and `body` as its whole request; the stream's events go to
     // `observer` until on_close.
-    Result<std::int32_t, TransportError> open_stream(const HeaderList& headers, std::string body,
+    Result<std::int32_t, TransportError> open_stream(const HeaderList& headers, RequestBody body,
                                                      StreamObserver* observer);
     // Resets the stream, while it is still open, with the HTTP/2 `error_code` and forgets its
     // observer: the call has its answer and wants nothing more from it.
@@ -88,8 +95,8 @@ class Http2Connection {
     nghttp2_session* session_ = nullptr;
     std::string out_;  // bytes nghttp2 produced that the socket has not taken yet
     std::size_t out_sent_ = 0;
-    std::string body_;  // the open stream's request body
-    std::size_t body_sent_ = 0;
+    RequestBody body_;           // what is still to be sent of the open stream's request body
+    std::size_t body_sent_ = 0;  // of the piece being sent: body_.head until it is out
     StreamObserver* observer_ = nullptr;
     std::int32_t stream_id_ = -1;
     bool settings_received_ = false;

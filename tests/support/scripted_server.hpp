@@ -4,11 +4,12 @@
 // scripted reply in pieces of the given size, with nothing more for the client to read between
 // two pieces; when the reply runs out it closes the connection, in a read of its own or, with
 // `close_with_last_piece`, right after the last piece, as when both arrive in one read. What the
-// client writes is taken and not looked at.
+// client writes is kept in `written`, when given, and not looked at.
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <span>
+#include <string>
 #include <string_view>
 
 #include "net/byte_stream.hpp"
@@ -17,8 +18,12 @@ namespace keldra::test_support {
 
 class ScriptedServer final : public net::ByteStream {
   public:
-    ScriptedServer(std::string_view reply, std::size_t piece, bool close_with_last_piece = false)
-        : reply_(reply), piece_(piece), close_with_last_piece_(close_with_last_piece) {}
+    ScriptedServer(std::string_view reply, std::size_t piece, bool close_with_last_piece = false,
+                   std::string* written = nullptr)
+        : reply_(reply),
+          piece_(piece),
+          close_with_last_piece_(close_with_last_piece),
+          written_(written) {}
 
     int fd() const override { return -1; }  // never polled: input always counts as buffered
     bool has_buffered_input() const override { return true; }
@@ -42,6 +47,7 @@ class ScriptedServer final : public net::ByteStream {
     }
 
     Result<net::Io, TransportError> write(std::string_view bytes) override {
+        if (written_) written_->append(bytes);
         return net::Io::done(bytes.size());
     }
 
@@ -55,6 +61,7 @@ class ScriptedServer final : public net::ByteStream {
     std::string_view reply_;
     std::size_t piece_;
     bool close_with_last_piece_;
+    std::string* written_;
     bool preface_sent_ = false;
     bool pause_ = false;
 };
