@@ -91,3 +91,34 @@ echo "--- one allowance per run; anchors without aliases ---"
 measure "100 files of 1,040 aliases" services-and-plans hundred
 measure "one anchor, no alias" chassis-types one-anchor
 measure "template in 5,000 entries" chassis-types merge-keys
+
+echo "--- the request after reading: records, their encoding and the frame it goes out in ---"
+#   - a plain 96 MB import: 100 service files, each with a one-megabyte description;
+#   - one 10 MB service file, comments and then 164 aliases of a 1 MB string: the most that
+#     the repetition allowance admits (4 MiB + 16 bytes per byte of text, about 164 MB), so the
+#     request is 165 MB from 10 MB of text (165 aliases are refused).
+# The request is kept as its records and one encoding, and the frame's prefix goes out without a
+# copy of the message, so the peak is about twice the request. The fake service takes messages
+# of 4 MiB at most: its refusal (status 1) names the request's size, shown below each run.
+/usr/bin/python3 - "$work" <<'PY'
+import os, sys
+work = sys.argv[1]
+os.makedirs(f"{work}/descriptions")
+for n in range(100):
+    with open(f"{work}/descriptions/s{n:03d}.yaml", "w") as f:
+        f.write(f'id: "s{n:03d}"\ndescription: "' + "d" * 960000 + '"\n')
+os.makedirs(f"{work}/repeated-request")
+body = 'id: "s"\ndescription: &d "' + "x" * 1000000 + '"\ncompatibleImages: [' \
+    + ", ".join(["*d"] * 164) + "]\n"
+comment = "# " + "c" * 97 + "\n"
+with open(f"{work}/repeated-request/s.yaml", "w") as f:
+    f.write(comment * ((10000000 - len(body)) // len(comment)) + body)
+PY
+request_size() {
+    printf '%-28s a request of %s bytes\n' "" \
+        "$(grep -o 'larger than max ([0-9]*' "$work/err" | grep -o '[0-9]*$')"
+}
+measure "96 MB of descriptions" services-and-plans descriptions
+request_size
+measure "165 MB request of 164 aliases" services-and-plans repeated-request
+request_size

@@ -8,6 +8,7 @@
 #include "cmd/command_line.hpp"
 #include "cmd/run_command.hpp"
 #include "config/config.hpp"
+#include "os/large_blocks.hpp"
 #include "os/std_descriptors.hpp"
 #include "os/std_streams.hpp"
 
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
     }
     // A write to a closed pipe or socket must fail with EPIPE, not kill the process.
     std::signal(SIGPIPE, SIG_IGN);
+    // Memory freed by one stage of a command must not stay resident through the next.
+    os::map_large_blocks();
 
     const Args args(argv, argv + argc);
     auto parsed = parse_command_line(args);

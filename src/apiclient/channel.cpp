@@ -48,10 +48,10 @@ bool Channel::ready() {
 }
 
 Result<std::string, grpc::Status> Channel::unary(std::string path, grpc::Metadata metadata,
-                                                 std::string_view message) {
+                                                 std::string message) {
     grpc::CallHead head{endpoint_.secure ? "https" : "http", endpoint_.authority, std::move(path),
                         "keldra-cli/" + std::string(kVersion), std::move(metadata)};
-    return grpc::unary_call(*connection_, head, message);
+    return grpc::unary_call(*connection_, head, std::move(message));
 }
 
 Result<std::unique_ptr<Channel>> new_channel(std::string_view url,

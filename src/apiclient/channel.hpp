@@ -19,9 +19,10 @@ class Channel {
     // False when the connection has gone since it was made, so no call can be sent.
     bool ready();
 
-    // One unary call on `path` with `metadata`; the response message or the status.
+    // One unary call on `path` with `metadata`, sending `message` (taken, not copied); the
+    // response message or the status.
     Result<std::string, grpc::Status> unary(std::string path, grpc::Metadata metadata,
-                                            std::string_view message);
+                                            std::string message);
 
   private:
     Endpoint endpoint_;

@@ -16,8 +16,8 @@
 namespace keldra::proto {
 
 template <class C>
-concept UnaryCaller = requires(C& client, std::string_view method, std::string_view body) {
-    { client.call(method, body) } -> std::same_as<apiclient::CallResult>;
+concept UnaryCaller = requires(C& client, std::string_view method, std::string body) {
+    { client.call(method, std::move(body)) } -> std::same_as<apiclient::CallResult>;
 };
 
 template <class Response, UnaryCaller Client, class Request>

@@ -18,7 +18,7 @@ UserServiceClient::~UserServiceClient() = default;
 UserServiceClient::UserServiceClient(UserServiceClient&&) noexcept = default;
 UserServiceClient& UserServiceClient::operator=(UserServiceClient&&) noexcept = default;
 
-CallResult UserServiceClient::call(std::string_view method, std::string_view request_bytes) {
+CallResult UserServiceClient::call(std::string_view method, std::string request_bytes) {
     if (!channel_->ready()) {
         return err(grpc::Status::make(
             grpc::Code::Unknown, "Service was not ready: " + AnyError(TransportError{}).display()));
@@ -27,7 +27,7 @@ CallResult UserServiceClient::call(std::string_view method, std::string_view req
     KELDRA_TRY_VOID(auth_interceptor(settings_, metadata));
     std::string path(kServicePath);
     path += method;
-    return channel_->unary(std::move(path), std::move(metadata), request_bytes);
+    return channel_->unary(std::move(path), std::move(metadata), std::move(request_bytes));
 }
 
 Result<UserServiceClient> new_user_service_client(const Settings& settings) {

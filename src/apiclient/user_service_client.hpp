@@ -24,7 +24,8 @@ class UserServiceClient {
 
     // One unary call on "/keldra.user.v1.User/" + method: runs auth_interceptor, sends the
     // encoded request, returns the response message bytes or the status that ended the call.
-    CallResult call(std::string_view method, std::string_view request_bytes);
+    // The request's bytes are taken, so the call holds no second copy of them.
+    CallResult call(std::string_view method, std::string request_bytes);
 
   private:
     std::unique_ptr<Channel> channel_;

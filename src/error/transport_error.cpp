@@ -70,14 +70,6 @@ TransportError TransportError::not_http2(std::string received) {
     return error;
 }
 
-TransportError TransportError::goaway_sent(std::uint32_t http2_code, std::string http2_error,
-                                           std::string reason) {
-    TransportError error = because(Kind::GoAwaySent, std::move(reason));
-    error.http2_code = http2_code;
-    error.http2_error = std::move(http2_error);
-    return error;
-}
-
 std::string transport_error_text(const TransportError& error) {
     switch (error.kind) {
         case Kind::Os:

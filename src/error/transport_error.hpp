@@ -34,9 +34,11 @@ struct TransportError {
     std::string reason;
     std::string path;
     std::string host;
-    std::string received;          // the server's first bytes
-    std::uint32_t http2_code = 0;  // an HTTP/2 error code, e.g. 1 (PROTOCOL_ERROR)
-    std::string http2_error;       // the same code by name, e.g. "PROTOCOL_ERROR"
+    std::string received;  // the server's first bytes
+    // An HTTP/2 error code, e.g. 1, and its name, e.g. "PROTOCOL_ERROR": both set from the code
+    // by grpc::goaway_sent (http2/error_names.hpp), which knows the names.
+    std::uint32_t http2_code = 0;
+    std::string http2_error;
     std::shared_ptr<const TransportError> cause;
 
     static TransportError of(Kind kind);
@@ -47,8 +49,6 @@ struct TransportError {
     static TransportError not_regular_file(std::string path);
     static TransportError invalid_server_name(std::string host);
     static TransportError not_http2(std::string received);
-    static TransportError goaway_sent(std::uint32_t http2_code, std::string http2_error,
-                                      std::string reason);
 };
 
 // The diagnostic text, in the structure-dump style of the final report, e.g.

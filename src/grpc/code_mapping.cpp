@@ -1,14 +1,8 @@
 #include "grpc/code_mapping.hpp"
 
+#include "http2/error_names.hpp"
+
 namespace keldra::grpc {
-namespace {
-
-constexpr std::uint32_t kRefusedStream = 7;
-constexpr std::uint32_t kCancel = 8;
-constexpr std::uint32_t kEnhanceYourCalm = 11;
-constexpr std::uint32_t kInadequateSecurity = 12;
-
-}  // namespace
 
 Code code_for_http_status(int http_status) {
     switch (http_status) {
@@ -31,14 +25,14 @@ Code code_for_http_status(int http_status) {
 }
 
 Code code_for_http2_error(std::uint32_t error_code) {
-    switch (error_code) {
-        case kRefusedStream:
+    switch (static_cast<Http2Error>(error_code)) {
+        case Http2Error::RefusedStream:
             return Code::Unavailable;
-        case kCancel:
+        case Http2Error::Cancel:
             return Code::Cancelled;
-        case kEnhanceYourCalm:
+        case Http2Error::EnhanceYourCalm:
             return Code::ResourceExhausted;
-        case kInadequateSecurity:
+        case Http2Error::InadequateSecurity:
             return Code::PermissionDenied;
         default:
             return Code::Internal;

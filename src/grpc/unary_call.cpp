@@ -14,18 +14,14 @@
 namespace keldra::grpc {
 namespace {
 
-std::string length_prefixed(std::string_view message) {
-    const auto n = static_cast<std::uint32_t>(message.size());
-    std::string out;
-    out.reserve(5 + message.size());
-    out += '\0';  // not compressed
+// The five bytes before a message: not compressed, then its length, big-endian. The caller has
+// checked that the length fits.
+std::string length_prefix(std::size_t size) {
+    const auto n = static_cast<std::uint32_t>(size);
+    std::string out(1, '\0');
     for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((n >> shift) & 0xff);
-    out.append(message);
     return out;
 }
-
-constexpr std::uint32_t kNoError = 0;
-constexpr std::uint32_t kCancel = 8;
 
 Status transport_status(Code code, std::string message, std::string source) {
     Status status = Status::make(code, std::move(message));
@@ -186,10 +182,17 @@ HeaderList request_headers(const CallHead& head) {
 }
 
 Result<std::string, Status> unary_call(Http2Connection& connection, const CallHead& head,
-                                       std::string_view message) {
+                                       std::string message, std::size_t send_limit) {
+    if (message.size() > send_limit) {
+        return err(Status::make(Code::ResourceExhausted,
+                                "The request is " + std::to_string(message.size()) +
+                                    " bytes, more than a gRPC message can hold (" +
+                                    std::to_string(send_limit) + " bytes)"));
+    }
     ReplyCollector reply;
+    RequestBody body{length_prefix(message.size()), std::move(message)};
     KELDRA_TRY(const std::int32_t stream_id,
-               connection.open_stream(request_headers(head), length_prefixed(message), &reply),
+               connection.open_stream(request_headers(head), std::move(body), &reply),
                [](const TransportError& e) {
                    return transport_status(Code::Unavailable, "Could not start the call",
                                            transport_error_text(e));
@@ -198,12 +201,15 @@ Result<std::string, Status> unary_call(Http2Connection& connection, const CallHe
     // may answer before it has read it all, and need never open its window again.
     while (!reply.closed() && !reply.ended() && !reply.failure()) {
         auto turned = connection.turn();
-        if (!turned.ok() && !reply.closed() && !reply.ended()) {
-            return err(connection_lost(turned.error()));
-        }
+        if (turned.ok() || reply.closed() || reply.ended()) continue;
+        // The reply may have failed in the same read that found the connection's end (a proxy's
+        // page, then its close): that failure names the cause, the end only follows from it.
+        if (reply.failure()) return err(*reply.failure());
+        return err(connection_lost(turned.error()));
     }
     if (!reply.closed()) {
-        connection.reset_stream(stream_id, reply.failure() ? kCancel : kNoError);
+        connection.reset_stream(stream_id,
+                                reply.failure() ? Http2Error::Cancel : Http2Error::NoError);
     }
     return reply.outcome(connection.goaway(), stream_id);
 }

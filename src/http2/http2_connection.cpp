@@ -20,14 +20,13 @@ constexpr std::int32_t kWindowSize = 8 * 1024 * 1024;
 constexpr std::size_t kWriteChunk = 64 * 1024;
 // How many of the server's first bytes are kept to show what it speaks when it is not HTTP/2.
 constexpr std::size_t kFirstBytesKept = 24;
-constexpr std::uint32_t kCompressionError = 9;
 
 // Why we ended the connection, when nghttp2 gave no words for it. Its HPACK decoder refuses a
 // header field over its own 64 KiB limit with the same COMPRESSION_ERROR as a broken header
 // block and does not say which it was, so that cause names both: the limit is ours, and the
 // server may have broken nothing.
 std::string unnamed_cause(std::uint32_t error_code) {
-    if (error_code == kCompressionError) {
+    if (error_code == code_of(Http2Error::CompressionError)) {
         return "a header field of the reply is larger than the client accepts (64 KiB), or the "
                "reply's header compression is broken";
     }
@@ -156,6 +155,8 @@ struct Http2Connection::Callbacks {
             c.stream_id_ = -1;
             c.reset_sent_.reset();
             c.stream_cause_.clear();
+            c.body_ = {};  // what the server will never read
+            c.body_sent_ = 0;
             // This can happen while sending (nghttp2 resets a stream whose reply it refused),
             // after which nothing more may arrive for the caller to wait for.
             c.stream_closed_ = true;
@@ -164,19 +165,26 @@ struct Http2Connection::Callbacks {
         return 0;
     }
 
+    // Fills one DATA frame from the head, then from the payload; each piece is freed as soon
+    // as it is all out.
     static ssize_t read_body(nghttp2_session*, std::int32_t, std::uint8_t* buffer,
                              std::size_t length, std::uint32_t* flags, nghttp2_data_source*,
                              void* user_data) {
         Http2Connection& c = self(user_data);
-        const std::size_t n = std::min(length, c.body_.size() - c.body_sent_);
-        std::memcpy(buffer, c.body_.data() + c.body_sent_, n);
-        c.body_sent_ += n;
-        if (c.body_sent_ == c.body_.size()) {
-            *flags |= NGHTTP2_DATA_FLAG_EOF;
-            c.body_.clear();
-            c.body_.shrink_to_fit();
-            c.body_sent_ = 0;
+        std::size_t n = 0;
+        while (n < length) {
+            std::string& piece = c.body_.head.empty() ? c.body_.payload : c.body_.head;
+            if (piece.empty()) break;
+            const std::size_t taken = std::min(length - n, piece.size() - c.body_sent_);
+            std::memcpy(buffer + n, piece.data() + c.body_sent_, taken);
+            n += taken;
+            c.body_sent_ += taken;
+            if (c.body_sent_ == piece.size()) {
+                std::string().swap(piece);
+                c.body_sent_ = 0;
+            }
         }
+        if (c.body_.head.empty() && c.body_.payload.empty()) *flags |= NGHTTP2_DATA_FLAG_EOF;
         return static_cast<ssize_t>(n);
     }
 };
@@ -232,7 +240,7 @@ bool Http2Connection::accepts_streams() {
 }
 
 Result<std::int32_t, TransportError> Http2Connection::open_stream(const HeaderList& headers,
-                                                                  std::string body,
+                                                                  RequestBody body,
                                                                   StreamObserver* observer) {
     std::vector<nghttp2_nv> nva;
     nva.reserve(headers.size());
@@ -255,13 +263,13 @@ Result<std::int32_t, TransportError> Http2Connection::open_stream(const HeaderLi
     return id;
 }
 
-void Http2Connection::reset_stream(std::int32_t stream_id, std::uint32_t error_code) {
+void Http2Connection::reset_stream(std::int32_t stream_id, Http2Error error_code) {
     if (stream_id != stream_id_) return;  // closed already
     observer_ = nullptr;
     stream_id_ = -1;
     // Best effort, both: the call has its answer already. The reset fails only when memory ran
     // out, and the flush only sends what the socket takes now; neither changes that answer.
-    (void)nghttp2_submit_rst_stream(session_, NGHTTP2_FLAG_NONE, stream_id, error_code);
+    (void)nghttp2_submit_rst_stream(session_, NGHTTP2_FLAG_NONE, stream_id, code_of(error_code));
     (void)flush();
 }
 
@@ -294,14 +302,31 @@ Result<Unit, TransportError> Http2Connection::flush() {
     }
 }
 
+// A server that speaks HTTP/2 starts with the header of a SETTINGS frame on stream 0. One that
+// does so but whose SETTINGS break a rule (a frame size under the minimum, say) is an HTTP/2
+// peer at fault, and sending its user to look for an HTTP/1 port would mislead; only first
+// bytes that cannot begin such a header (an HTTP/1.1 reply, a TLS record) show another
+// protocol. Fewer bytes than that show nothing.
+bool Http2Connection::first_bytes_not_http2() const {
+    if (settings_received_) return false;
+    constexpr std::size_t kType = 3;
+    constexpr std::size_t kStream = 5;  // four bytes, the top bit reserved
+    constexpr char kSettings = 0x04;
+    if (first_bytes_.size() > kType && first_bytes_[kType] != kSettings) return true;
+    for (std::size_t i = kStream; i < std::min<std::size_t>(first_bytes_.size(), kStream + 4);
+         ++i) {
+        const unsigned char mask = i == kStream ? 0x7f : 0xff;
+        if ((static_cast<unsigned char>(first_bytes_[i]) & mask) != 0) return true;
+    }
+    return false;
+}
+
 TransportError Http2Connection::end_cause() const {
+    if (first_bytes_not_http2()) return TransportError::not_http2(first_bytes_);
     const bool ours = goaway_sent_ && *goaway_sent_ != 0;
-    if (ours && !settings_received_ && !first_bytes_.empty())
-        return TransportError::not_http2(first_bytes_);
     if (ours) {
-        return TransportError::goaway_sent(
-            *goaway_sent_, http2_error_name(*goaway_sent_),
-            local_cause_.empty() ? unnamed_cause(*goaway_sent_) : local_cause_);
+        return goaway_sent(*goaway_sent_,
+                           local_cause_.empty() ? unnamed_cause(*goaway_sent_) : local_cause_);
     }
     if (goaway_) return TransportError::of(Kind::GoAwayReceived);
     return TransportError::of(Kind::ConnectionClosed);
@@ -348,13 +373,15 @@ Result<Unit, TransportError> Http2Connection::read_available() {
         if (!settings_received_ && first_bytes_.size() < kFirstBytesKept) {
             first_bytes_.append(buffer.data(),
                                 std::min(io->bytes, kFirstBytesKept - first_bytes_.size()));
+            // Such a server may wait for more of what it speaks, and never end the connection.
+            if (first_bytes_not_http2()) return fail(TransportError::not_http2(first_bytes_));
         }
         const ssize_t rc = nghttp2_session_mem_recv(
             session_, reinterpret_cast<const std::uint8_t*>(buffer.data()), io->bytes);
         if (rc < 0) {
             (void)flush();  // lets nghttp2's GOAWAY out, if it can
-            if (!settings_received_ && !first_bytes_.empty())
-                return fail(TransportError::not_http2(first_bytes_));
+            if (first_bytes_not_http2()) return fail(TransportError::not_http2(first_bytes_));
+            if (!settings_received_ && goaway_sent_) return fail(end_cause());
             return fail(http2_error(local_cause_.empty() ? nghttp2_strerror(static_cast<int>(rc))
                                                          : local_cause_));
         }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "error/any_error.hpp"
+#include "http2/error_names.hpp"
 #include "net/byte_stream.hpp"
 
 struct nghttp2_session;
@@ -43,6 +44,13 @@ struct GoAway {
 
 using HeaderList = std::vector<std::pair<std::string, std::string>>;
 
+// A request body sent as two pieces, one after the other, each freed once it is out: a small
+// header goes out before a large payload without a copy of the payload beside it.
+struct RequestBody {
+    std::string head;
+    std::string payload;
+};
+
 class Http2Connection {
   public:
     // Starts HTTP/2 on `stream` (the client preface, with prior knowledge on plain TCP) and
@@ -59,11 +67,11 @@ class Http2Connection {
 
     // Opens a stream with `headers` and `body` as its whole request; the stream's events go to
     // `observer` until on_close.
-    Result<std::int32_t, TransportError> open_stream(const HeaderList& headers, std::string body,
+    Result<std::int32_t, TransportError> open_stream(const HeaderList& headers, RequestBody body,
                                                      StreamObserver* observer);
     // Resets the stream, while it is still open, with the HTTP/2 `error_code` and forgets its
     // observer: the call has its answer and wants nothing more from it.
-    void reset_stream(std::int32_t stream_id, std::uint32_t error_code);
+    void reset_stream(std::int32_t stream_id, Http2Error error_code);
 
     // Sends what is due, then waits for input and handles it. Returns without waiting when
     // sending closed the open stream, so a caller waiting for that close sees it. An error
@@ -81,13 +89,14 @@ class Http2Connection {
     Result<Unit, TransportError> flush();
     Result<Unit, TransportError> fail(TransportError cause);
     TransportError end_cause() const;
+    bool first_bytes_not_http2() const;
 
     std::unique_ptr<net::ByteStream> stream_;
     nghttp2_session* session_ = nullptr;
     std::string out_;  // bytes nghttp2 produced that the socket has not taken yet
     std::size_t out_sent_ = 0;
-    std::string body_;  // the open stream's request body
-    std::size_t body_sent_ = 0;
+    RequestBody body_;           // what is still to be sent of the open stream's request body
+    std::size_t body_sent_ = 0;  // of the piece being sent: body_.head until it is out
     StreamObserver* observer_ = nullptr;
     std::int32_t stream_id_ = -1;
     bool settings_received_ = false;

@@ -200,8 +200,16 @@ void put_record(Sink& sink, const Message& record) {
 }  // namespace
 
 void append_record(const Message& record, std::string& out) {
+    // Sized once, to the byte: grown by doubling, a large request would need its old buffer and
+    // one twice as large at once, more than the encoding itself.
     Appender appender{out};
-    if (!holds_map(*record.GetDescriptor())) return appender.put_libprotobuf(record);
+    if (!holds_map(*record.GetDescriptor())) {
+        out.reserve(out.size() + record.ByteSizeLong());
+        return appender.put_libprotobuf(record);
+    }
+    Counter counter;
+    put_record(counter, record);
+    out.reserve(out.size() + counter.size);
     put_record(appender, record);
 }
 

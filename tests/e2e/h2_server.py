@@ -303,10 +303,13 @@ class H2Server(_TcpServer):
 
 
 class RawServer(_TcpServer):
-    """Answers every TCP connection with fixed bytes and closes it (e.g. an HTTP/1.1 server)."""
+    """Answers every TCP connection with fixed bytes and closes it (e.g. an HTTP/1.1 server);
+    with `hold`, keeps it open until the client closes it, reading what it sends."""
 
-    def __init__(self, reply: bytes = b"HTTP/1.1 400 Bad Request\r\nconnection: close\r\n\r\n"):
+    def __init__(self, reply: bytes = b"HTTP/1.1 400 Bad Request\r\nconnection: close\r\n\r\n",
+                 hold: bool = False):
         self._reply = reply
+        self._hold = hold
         super().__init__("http")
 
     def _serve(self, sock: socket.socket):
@@ -315,5 +318,7 @@ class RawServer(_TcpServer):
                 sock.settimeout(2)
                 sock.recv(4096)
                 sock.sendall(self._reply)
+                while self._hold and sock.recv(4096):
+                    pass
             except OSError:
                 pass

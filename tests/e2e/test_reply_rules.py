@@ -1,6 +1,8 @@
 """Replies that break HTTP/2's rules, from a raw HTTP/2 peer: whoever ends the stream or the
 connection, the call ends at once with a status that names the cause. Every run has a time
 bound, so a call that waits forever fails the test instead of hanging the suite."""
+import socket
+
 import h2.errors
 import pytest
 
@@ -102,6 +104,30 @@ def test_reply_that_is_not_grpc(cli, serve, content_type):
     assert r.status == 1
     assert r.stderr.startswith(
         f'Error: Status {{ code: Unknown, message: "unexpected content-type \\"{content_type}\\""'
+    ), r.stderr
+
+
+@pytest.mark.parametrize("together", [True, False], ids=["close in the reply's write",
+                                                         "close after our reset"])
+def test_page_then_close_is_reported_by_its_content_type(cli, serve, together):
+    # A proxy's maintenance page, then the end of the connection: whether the close arrives with
+    # the page or once the client has answered it, the page's content-type names the cause.
+    def handler(r):
+        h2c = r._conn.h2
+        h2c.send_headers(r.stream_id, [(":status", "200"), ("content-type", "text/html")])
+        h2c.send_data(r.stream_id, b"<html><body>Down for maintenance</body></html>\n")
+        if together:
+            # Corked, the page and the FIN leave in one segment, so one read finds both.
+            r._conn.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_CORK, 1)
+            r._conn.sock.sendall(h2c.data_to_send())
+        else:
+            r._conn.flush()
+            r._conn.pump()  # the client's RST_STREAM
+        r.close()
+    r = login(cli, serve(handler).url)
+    assert r.status == 1
+    assert r.stderr.startswith(
+        'Error: Status { code: Unknown, message: "unexpected content-type \\"text/html\\""'
     ), r.stderr
 
 

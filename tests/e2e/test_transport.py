@@ -175,6 +175,40 @@ def test_server_that_does_not_speak_http2(cli):
     assert r.stderr == TRANSPORT + 'NotHttp2 { received: b"HTTP/1.1 400 Bad Request" }) }\n'
 
 
+SETTINGS_HEADER = bytes.fromhex("000006 04 00 00000000")  # six bytes of SETTINGS on stream 0
+
+
+@pytest.mark.parametrize("first_bytes, source", [
+    # haproxy with a small tune.bufsize: a frame size under HTTP/2's minimum of 16,384.
+    pytest.param(SETTINGS_HEADER + bytes.fromhex("0005 00002000"),
+                 'GoAwaySent { error: PROTOCOL_ERROR, '
+                 'cause: "SETTINGS: invalid SETTINGS_MAX_FRAME_SIZE" }', id="frame size"),
+    pytest.param(SETTINGS_HEADER + bytes.fromhex("0004 80000000"),
+                 'GoAwaySent { error: FLOW_CONTROL_ERROR, '
+                 'cause: "SETTINGS: too large SETTINGS_INITIAL_WINDOW_SIZE" }', id="window"),
+    pytest.param(bytes.fromhex("000007 04 00 00000000 0005 00004000 00"),
+                 'GoAwaySent { error: FRAME_SIZE_ERROR, cause: "the server broke HTTP/2" }',
+                 id="settings length"),
+    # Not the start of HTTP/2: a TLS alert record, and SETTINGS on a stream.
+    pytest.param(bytes.fromhex("15 0303 0002 0228"),
+                 'NotHttp2 { received: b"\\x15\\x03\\x03\\0\\x02\\x02(" }', id="tls record"),
+    pytest.param(bytes.fromhex("000000 04 00 00000001"),
+                 'NotHttp2 { received: b"\\0\\0\\0\\x04\\0\\0\\0\\0\\x01" }',
+                 id="settings on a stream"),
+])
+@pytest.mark.parametrize("hold", [False, True], ids=["then closes", "stays open"])
+def test_first_bytes_name_the_cause(cli, first_bytes, source, hold):
+    # Only first bytes that cannot begin HTTP/2 send the user looking for another protocol; an
+    # HTTP/2 peer whose SETTINGS break a rule is named by the GOAWAY we sent, with its reason.
+    server = RawServer(first_bytes, hold=hold)
+    try:
+        r = login(cli, server.url)
+    finally:
+        server.stop()
+    assert r.status == 1
+    assert r.stderr == TRANSPORT + source + ") }\n"
+
+
 def test_url_without_scheme_fails_to_connect(cli, fake_service):
     r = login(cli, f"127.0.0.1:{fake_service.port}")
     assert r.status == 1

@@ -21,9 +21,9 @@ struct RecordingClient {
     std::vector<std::string> methods;
     std::string last_body;
 
-    apiclient::CallResult call(std::string_view method, std::string_view body) {
+    apiclient::CallResult call(std::string_view method, std::string body) {
         methods.emplace_back(method);
-        last_body = body;
+        last_body = std::move(body);
         return reply;
     }
 };

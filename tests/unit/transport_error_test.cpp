@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "error/any_error.hpp"
+#include "http2/error_names.hpp"
 
 namespace keldra {
 namespace {
@@ -61,8 +62,11 @@ const TextCase kTexts[] = {
      "Http2Error(\"the server sent GOAWAY\")"},
     {"connection_closed", TransportError::of(Kind::ConnectionClosed),
      "ConnectionClosed(\"the server closed the connection\")"},
-    {"goaway_sent", TransportError::goaway_sent(1, "PROTOCOL_ERROR", "the server broke HTTP/2"),
+    {"goaway_sent",
+     grpc::goaway_sent(grpc::code_of(grpc::Http2Error::ProtocolError), "the server broke HTTP/2"),
      "GoAwaySent { error: PROTOCOL_ERROR, cause: \"the server broke HTTP/2\" }"},
+    {"goaway_sent_unknown_code", grpc::goaway_sent(99, "the server broke HTTP/2"),
+     "GoAwaySent { error: 99, cause: \"the server broke HTTP/2\" }"},
     {"not_http2", TransportError::not_http2(std::string("HTTP/1.1 400\r\n\0\xff", 16)),
      "NotHttp2 { received: b\"HTTP/1.1 400\\r\\n\\0\\xff\" }"},
 };
