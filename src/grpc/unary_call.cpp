@@ -103,12 +103,28 @@ class ReplyCollector final : public StreamObserver {
     bool closed() const { return closed_; }
     // The server's reply is complete: END_STREAM has arrived.
     bool ended() const { return ended_; }
+    // A failure found in the reply, which ends the call without waiting for the rest.
     const std::optional<Status>& failure() const { return failure_; }
+
+    // The failure that the reply has shown so far, for a reply cut short: one found in it, or
+    // the status of a head other than 200 (an error page), mapped from its HTTP status unless
+    // it carries a gRPC status of its own. Only trailers could still change that outcome, and
+    // they never come once the stream or the connection has ended.
+    std::optional<Status> shown_failure() const {
+        if (failure_) return failure_;
+        if (!head_done_ || head_.http_status == 200) return std::nullopt;
+        auto status = reply_status(head_);
+        if (status.ok()) return std::nullopt;
+        return std::move(status).error();
+    }
 
     Result<std::string, Status> outcome(const std::optional<GoAway>& goaway,
                                         std::int32_t stream_id) {
         if (failure_) return err(*failure_);
-        if (!ended_) return err(reset_status(goaway, stream_id));
+        if (!ended_) {
+            if (auto shown = shown_failure()) return err(std::move(*shown));
+            return err(reset_status(goaway, stream_id));
+        }
         KELDRA_TRY_VOID(reply_status(head_));
         if (head_.http_status == 200) KELDRA_TRY_VOID(reader_.finish());
         if (auto message = reader_.take_message()) return std::move(*message);
@@ -202,9 +218,10 @@ Result<std::string, Status> unary_call(Http2Connection& connection, const CallHe
     while (!reply.closed() && !reply.ended() && !reply.failure()) {
         auto turned = connection.turn();
         if (turned.ok() || reply.closed() || reply.ended()) continue;
-        // The reply may have failed in the same read that found the connection's end (a proxy's
-        // page, then its close): that failure names the cause, the end only follows from it.
-        if (reply.failure()) return err(*reply.failure());
+        // The reply may have failed, or shown an error page's status, before the connection's
+        // end (a proxy's page, then its close, even in the same read): that names the cause,
+        // the end only follows from it.
+        if (auto shown = reply.shown_failure()) return err(std::move(*shown));
         return err(connection_lost(turned.error()));
     }
     if (!reply.closed()) {

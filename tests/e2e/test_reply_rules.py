@@ -2,6 +2,7 @@
 connection, the call ends at once with a status that names the cause. Every run has a time
 bound, so a call that waits forever fails the test instead of hanging the suite."""
 import socket
+import time
 
 import h2.errors
 import pytest
@@ -107,28 +108,37 @@ def test_reply_that_is_not_grpc(cli, serve, content_type):
     ), r.stderr
 
 
+# A page cut short by the end of the connection: what its head said is the outcome, whether the
+# close arrives with the page or once the client has answered it.
+PAGES_CUT_SHORT = [
+    ("200", 'Unknown, message: "unexpected content-type \\"text/html\\""'),
+    ("502", 'Unavailable, message: "grpc-status header missing, mapped from HTTP status code 502"'),
+    ("503", 'Unavailable, message: "grpc-status header missing, mapped from HTTP status code 503"'),
+]
+
+
+@pytest.mark.parametrize("status,expected", PAGES_CUT_SHORT, ids=[p[0] for p in PAGES_CUT_SHORT])
 @pytest.mark.parametrize("together", [True, False], ids=["close in the reply's write",
-                                                         "close after our reset"])
-def test_page_then_close_is_reported_by_its_content_type(cli, serve, together):
-    # A proxy's maintenance page, then the end of the connection: whether the close arrives with
-    # the page or once the client has answered it, the page's content-type names the cause.
+                                                         "close in a later write"])
+def test_page_cut_short_keeps_what_its_head_said(cli, serve, status, expected, together):
     def handler(r):
         h2c = r._conn.h2
-        h2c.send_headers(r.stream_id, [(":status", "200"), ("content-type", "text/html")])
-        h2c.send_data(r.stream_id, b"<html><body>Down for maintenance</body></html>\n")
+        h2c.send_headers(r.stream_id, [(":status", status), ("content-type", "text/html")])
+        h2c.send_data(r.stream_id, b"<html><body>Down for maintenance")
         if together:
             # Corked, the page and the FIN leave in one segment, so one read finds both.
             r._conn.sock.setsockopt(socket.IPPROTO_TCP, socket.TCP_CORK, 1)
             r._conn.sock.sendall(h2c.data_to_send())
         else:
             r._conn.flush()
-            r._conn.pump()  # the client's RST_STREAM
+            if status == "200":
+                r._conn.pump()  # the client's RST_STREAM: it needs no more of this reply
+            else:
+                time.sleep(0.2)  # an error page's head waits for its end: close in a later read
         r.close()
     r = login(cli, serve(handler).url)
     assert r.status == 1
-    assert r.stderr.startswith(
-        'Error: Status { code: Unknown, message: "unexpected content-type \\"text/html\\""'
-    ), r.stderr
+    assert r.stderr.startswith("Error: Status { code: " + expected), r.stderr
 
 
 def _page(content_type, page):

@@ -1,12 +1,14 @@
 // How a unary call ends, against a server scripted byte by byte: on the reply's own status once
 // the reply is complete, even while flow control still holds most of the request back, with
 // the code of the HTTP/2 error when our side ends the connection, and on a failure found in the
-// reply however soon the connection's end follows it. A request too large for its length prefix
-// is refused before any of the call goes out.
+// reply (an error page's status included) however soon the connection's end follows it. A request
+// too large for its length prefix is refused before any of the call goes out.
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
+#include <tuple>
 
 #include "grpc/unary_call.hpp"
 #include "http2/http2_connection.hpp"
@@ -86,23 +88,65 @@ Exchange exchange(const std::string& reply, bool close_with_reply, std::string r
     return out;
 }
 
-// A proxy's maintenance page, then the connection's close: in a read of its own, or in the
-// same read as the page.
-class PageThenClose : public ::testing::TestWithParam<bool> {};
+// A proxy's page, then the end of the connection or of the stream, before the page has ended:
+// what the page's head said is the outcome, however the reply is cut short.
+struct PageCase {
+    const char* name;
+    std::string status;  // the head's :status, as an HPACK field
+    grpc::Code code;
+    std::string message;
+};
 
-TEST_P(PageThenClose, ReportsTheContentType) {
-    const std::string reply =
-        frame(kHeaders, 0x4, 1, kStatus200 + hpack_literal("content-type", "text/html")) +
-        frame(kData, 0, 1, "<html>down for maintenance</html>");
-    const Exchange done = exchange(reply, GetParam(), "request");
-    ASSERT_FALSE(done.outcome.ok());
-    EXPECT_EQ(done.outcome.error().code, grpc::Code::Unknown);
-    EXPECT_EQ(done.outcome.error().message, "unexpected content-type \"text/html\"");
+const PageCase kPages[] = {
+    {"ok_status_other_content_type", kStatus200, grpc::Code::Unknown,
+     "unexpected content-type \"text/html\""},
+    {"bad_gateway", hpack_literal(":status", "502"), grpc::Code::Unavailable,
+     "grpc-status header missing, mapped from HTTP status code 502"},
+    {"service_unavailable", hpack_literal(":status", "503"), grpc::Code::Unavailable,
+     "grpc-status header missing, mapped from HTTP status code 503"},
+    {"forbidden", hpack_literal(":status", "403"), grpc::Code::PermissionDenied,
+     "grpc-status header missing, mapped from HTTP status code 403"},
+};
+
+// Names the case when one fails, in place of its bytes.
+void PrintTo(const PageCase& page, std::ostream* out) {
+    *out << page.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Closes, PageThenClose, ::testing::Bool(), [](const auto& info) {
-    return std::string(info.param ? "in_the_same_read" : "in_a_later_read");
-});
+enum class CutBy { CloseInALaterRead, CloseInTheSameRead, ServerReset };
+
+std::string page_cut_by(const PageCase& page, CutBy cut) {
+    std::string reply =
+        frame(kHeaders, 0x4, 1, page.status + hpack_literal("content-type", "text/html")) +
+        frame(kData, 0, 1, "<html>down for maintenance");
+    if (cut == CutBy::ServerReset) reply += frame(3, 0, 1, std::string("\0\0\0\x02", 4));
+    return reply;
+}
+
+class PageCutShort : public ::testing::TestWithParam<std::tuple<PageCase, CutBy>> {};
+
+TEST_P(PageCutShort, KeepsWhatItsHeadSaid) {
+    const auto& [page, cut] = GetParam();
+    const Exchange done =
+        exchange(page_cut_by(page, cut), cut == CutBy::CloseInTheSameRead, "request");
+    ASSERT_FALSE(done.outcome.ok());
+    EXPECT_EQ(done.outcome.error().code, page.code);
+    EXPECT_EQ(done.outcome.error().message, page.message);
+}
+
+std::string page_cut_name(const ::testing::TestParamInfo<std::tuple<PageCase, CutBy>>& info) {
+    static const char* const kCuts[] = {"close_in_a_later_read", "close_in_the_same_read",
+                                        "server_reset"};
+    return std::string(std::get<0>(info.param).name) + "_" +
+           kCuts[static_cast<int>(std::get<1>(info.param))];
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageCutShort,
+                         ::testing::Combine(::testing::ValuesIn(kPages),
+                                            ::testing::Values(CutBy::CloseInALaterRead,
+                                                              CutBy::CloseInTheSameRead,
+                                                              CutBy::ServerReset)),
+                         page_cut_name);
 
 // The types of the frames in what the client wrote, after its 24-byte preface.
 std::string frame_types(const std::string& written) {
