@@ -31,7 +31,7 @@ struct Located {
 Result<Located> locate(const std::string& file, bool dir_linked) {
     KELDRA_TRY(std::string target, final_link_target(file, check_link_owner));
     if (target == file) {
-        return Located{target, dir_linked ? NamedPath::plain(file) : NamedPath::own(file)};
+        return Located{target, dir_linked ? NamedPath::plain(file) : NamedPath::ours(file)};
     }
     KELDRA_TRY_VOID(check_folder_of_link(file, directory_of(target)));
     KELDRA_TRY_VOID(check_leads_to_file(file, target));

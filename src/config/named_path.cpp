@@ -2,10 +2,10 @@
 
 namespace keldra::config {
 
-NamedPath::NamedPath(std::string path, std::string link, std::string_view leads, bool own)
-    : path_(std::move(path)), link_(std::move(link)), leads_(leads), own_(own) {}
+NamedPath::NamedPath(std::string path, std::string link, std::string_view leads, bool ours)
+    : path_(std::move(path)), link_(std::move(link)), leads_(leads), ours_(ours) {}
 
-NamedPath NamedPath::own(std::string path) {
+NamedPath NamedPath::ours(std::string path) {
     return NamedPath(std::move(path), "", "", true);
 }
 

@@ -14,7 +14,7 @@ namespace keldra::config {
 class NamedPath {
   public:
     // ~/.keldra or ~/.keldra/config itself: the program's own, whose fix may be told.
-    static NamedPath own(std::string path);
+    static NamedPath ours(std::string path);
     // Named directly, but not the program's own to fix (a file in a folder reached by a link).
     static NamedPath plain(std::string path);
     // `path`, which the link `link` leads to, or leads into when `path` is a folder the file it
@@ -23,18 +23,19 @@ class NamedPath {
     static NamedPath into(std::string link, std::string path);
 
     const std::string& path() const { return path_; }
-    bool own() const { return own_; }
+    // The program's own folder or file (made by ours()), whose fix may be told.
+    bool is_ours() const { return ours_; }
 
     // "Refusing to use P: it is WHAT", or "Refusing to use L: it leads to P, which is WHAT".
     AnyError refusal(std::string_view what) const;
 
   private:
-    NamedPath(std::string path, std::string link, std::string_view leads, bool own);
+    NamedPath(std::string path, std::string link, std::string_view leads, bool ours);
 
     std::string path_;
     std::string link_;        // empty when named directly
     std::string_view leads_;  // "to" or "into"
-    bool own_ = false;
+    bool ours_ = false;
 };
 
 }  // namespace keldra::config

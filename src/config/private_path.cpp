@@ -6,6 +6,8 @@
 #include <optional>
 
 #include "config/link_target.hpp"
+#include "config/shell_word.hpp"
+#include "error/debug_text.hpp"
 
 namespace keldra::config {
 namespace {
@@ -21,7 +23,7 @@ std::string must_belong(const struct stat& st) {
 // Whether the user may be told to chmod `path`: only what the program made, what the user owns
 // (root's folder is not theirs to change) and what is not shared by design (a sticky folder).
 bool fix_is_ours(const NamedPath& path, const struct stat& st) {
-    return path.own() && st.st_uid == ::geteuid() && (st.st_mode & S_ISVTX) == 0;
+    return path.is_ours() && st.st_uid == ::geteuid() && (st.st_mode & S_ISVTX) == 0;
 }
 
 // Where `path` ends once the links that lead there are followed, each checked by
@@ -36,6 +38,22 @@ Result<std::optional<std::string>> end_of_links(const std::string& path) {
     KELDRA_TRY_VOID(std::move(refused));
     if (!end.ok()) return std::optional<std::string>{};
     return std::optional<std::string>{std::move(end).value()};
+}
+
+// Whether `command` reads the same inside the error as printed: the error is shown through
+// debug_quote, which escapes quotes, backslashes and control characters and replaces what is not
+// UTF-8, and a pasted escape would run something else.
+bool shown_as_is(const std::string& command) {
+    return debug_quote(command) == '"' + command + '"';
+}
+
+// How to make `path` private (`mode` 700 or 600): a chmod to paste when one can be shown that does
+// exactly that from any folder, else the same in words. A relative path (HOME may be one) would
+// name another file from another folder.
+std::string private_fix(const std::string& path, std::string_view mode) {
+    const std::string command = "chmod " + std::string(mode) + " " + shell_word(path);
+    if (path.starts_with('/') && shown_as_is(command)) return "; fix it with: " + command;
+    return "; make it private to you (mode " + std::string(mode) + ")";
 }
 
 enum class Folder { missing, not_a_directory, directory };
@@ -55,10 +73,8 @@ Outcome check_private(const NamedPath& path, const struct stat& st) {
     if (!owned_by_user_or_root(st)) return err(path.refusal("owned by user id " + must_belong(st)));
     if ((st.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         std::string what = "writable by group or others";
-        if (fix_is_ours(path, st)) {
-            what += S_ISDIR(st.st_mode) ? "; fix it with: chmod 700 " : "; fix it with: chmod 600 ";
-            what += path.path();
-        }
+        const std::string_view mode = S_ISDIR(st.st_mode) ? "700" : "600";
+        if (fix_is_ours(path, st)) what += private_fix(path.path(), mode);
         return err(path.refusal(what));
     }
     return ok();
@@ -86,7 +102,7 @@ Result<bool> check_config_dir(const std::string& dir) {
         case Folder::directory:
             break;
     }
-    KELDRA_TRY_VOID(check_private(linked ? NamedPath::to(dir, *end) : NamedPath::own(dir), st));
+    KELDRA_TRY_VOID(check_private(linked ? NamedPath::to(dir, *end) : NamedPath::ours(dir), st));
     return linked;
 }
 

@@ -13,7 +13,9 @@ namespace keldra::config {
 // A refusal of `path` unless its status `st` shows it owned by the effective user or root and
 // not writable by group or others. The fix (chmod 700 for a directory, 600 for a file) is told
 // only for the program's own folder and file, and only when the user owns them and they are not
-// a shared folder (sticky, as /tmp is): anything else would change what others rely on.
+// a shared folder (sticky, as /tmp is): anything else would change what others rely on. It is
+// told as a command only when the command, as the error shows it, does exactly that when pasted
+// from any folder; otherwise in words.
 Outcome check_private(const NamedPath& path, const struct stat& st);
 
 // The same for whatever `path` names, links followed, when it exists.

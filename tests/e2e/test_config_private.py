@@ -1,7 +1,9 @@
 """The configuration file holds the key and names the server it is sent to: what others may change
 is refused, a linked file is written through its link, and no copy of a key is left behind."""
 import os
+import re
 import stat
+import subprocess
 import time
 from pathlib import Path
 
@@ -295,6 +297,86 @@ def test_a_link_of_another_user_does_not_lead_root_into_roots_folder(cli, tmp_pa
 def test_a_new_directory_is_private(cli, fake_service):
     assert cli.run("--api-key", "k", "--api-url", fake_service.url, "login").status == 0
     assert (cli.home / ".keldra").stat().st_mode & 0o777 == 0o700
+
+
+# --- The fix as a command to paste ----------------------------------------------------------
+
+# (id, the name of the folder HOME is in, whether the error can show a command that does exactly
+# what it says). The error escapes quotes, backslashes and control characters, and the shell's
+# escape for a single quote is a backslash: for those the fix is said in words.
+FOLDER_NAMES = [
+    ("plain", "plain", True),
+    ("space", "sp ace", True),
+    ("semicolon", "a;touch PWNED", True),
+    ("command substitution", "$(touch PWNED)", True),
+    ("backquote", "`touch PWNED`", True),
+    ("ampersand", "a&touch PWNED&", True),
+    ("single quote", "it's", False),
+    ("double quote", 'a"b', False),
+    ("newline", "a\ntouch PWNED", False),
+]
+
+# What is made unsafe, its mode, and the mode the fix gives it.
+OPENED = {"keldra": (0o777, 0o700), "config": (0o666, 0o600)}
+
+
+def tree(root: Path):
+    """Every path below `root` with its mode and, for a file, its contents."""
+    return {str(p.relative_to(root)): (stat.S_IMODE(p.lstat().st_mode),
+                                       p.read_bytes() if p.is_file() else None)
+            for p in root.rglob("*")}
+
+
+def opened_home(root: Path, folder: str, which: str):
+    """HOME in `root`/`folder` with its configuration, `which` of the two opened to others;
+    returns HOME and the opened path."""
+    home = root / folder
+    keldra = home / ".keldra"
+    keldra.mkdir(parents=True, mode=0o700)
+    config = keldra / "config"
+    config.write_text("api_key: stored\n")
+    config.chmod(0o600)
+    opened = keldra if which == "keldra" else config
+    opened.chmod(OPENED[which][0])
+    return home, opened
+
+
+@pytest.mark.parametrize("which", OPENED)
+@pytest.mark.parametrize("folder,pasteable", [c[1:] for c in FOLDER_NAMES],
+                         ids=[c[0] for c in FOLDER_NAMES])
+def test_the_fix_pasted_from_another_folder_does_exactly_what_it_says(cli, tmp_path, folder,
+                                                                       pasteable, which):
+    home, opened = opened_home(tmp_path / "homes", folder, which)
+    elsewhere = tmp_path / "elsewhere"
+    elsewhere.mkdir()
+    r = cli.run("logout", env={"HOME": str(home)}, cwd=elsewhere)
+    mode, fixed = OPENED[which]
+    shown = str(opened).replace("\n", "\\n").replace('"', '\\"')
+    refusal = f'Error: "Refusing to use {shown}: it is writable by group or others; '
+    assert (r.status, r.stdout) == (1, "")
+    if not pasteable:
+        assert r.stderr == refusal + f'make it private to you (mode {fixed:o})"\n'
+        return
+    found = re.fullmatch(re.escape(refusal) + r'fix it with: (chmod [0-7]{3} .*)"\n', r.stderr)
+    assert found, r.stderr
+    before = tree(tmp_path)
+    pasted = subprocess.run(["sh", "-c", found[1]], cwd=elsewhere, capture_output=True,
+                            timeout=10)
+    assert (pasted.returncode, pasted.stdout, pasted.stderr) == (0, b"", b"")
+    # The mode of that one path changed, to the private one, and nothing else: no file made.
+    rel = str(opened.relative_to(tmp_path))
+    assert tree(tmp_path) == {**before, rel: (fixed, before[rel][1])}
+    assert cli.run("logout", env={"HOME": str(home)}, cwd=elsewhere).status == 0
+
+
+def test_a_relative_home_is_told_the_fix_in_words(cli, tmp_path):
+    # A path that names something else from another folder is no command to paste.
+    _, opened = opened_home(tmp_path, "rel", "keldra")
+    r = cli.run("logout", env={"HOME": "rel"}, cwd=tmp_path)
+    assert (r.status, r.stdout, r.stderr) == (
+        1, "", 'Error: "Refusing to use rel/.keldra: it is writable by group or others; make it '
+        'private to you (mode 700)"\n')
+    assert stat.S_IMODE(opened.stat().st_mode) == 0o777
 
 
 # --- A configuration file that is a symbolic link --------------------------------------------
