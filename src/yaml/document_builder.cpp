@@ -1,6 +1,7 @@
 #include "yaml/document_builder.hpp"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <string_view>
 
@@ -65,6 +66,17 @@ YamlError not_a_key(const char* what, const yaml_mark_t& mark) {
 }
 
 // The block that holds a value's items, members or text; null for other values.
+//
+// Aliases copy their nodes through these blocks, and the builder's memory safety rests on two
+// facts. First, every block in `named_blocks_` is alive, owned either by the tree being built
+// (an open node, or a finished one inside it, up to the root) or by exactly one
+// `Anchored::kept`: a node whose value leaves the document is moved into its anchor's keeping
+// (keep_named) before the rest is freed, and a block leaves `named_blocks_` only when its name
+// passes to another node. Second, nlohmann::json keeps an array, an object or a string behind a
+// pointer that a move of the value hands over, so a block stays where it is as its value moves
+// into its parent, through the parent's growing vector, to the root or into `kept`. Both hold
+// between calls of add() that succeed; after a failure the builder is only destroyed, which
+// reads no block.
 const void* block_of(const json& value) {
     switch (value.type()) {
         case Type::array:
@@ -124,13 +136,12 @@ Result<Unit> DocumentBuilder::open(const yaml_event_t& event, json value,
     node.value = ReleasedJson(std::move(value));
     node.is_key = is_key;
     node.anchor = anchor_of(anchor);
-    node.first_cost = cost_;
-    cost_ += node.value->is_object() ? cost::mapping() : cost::sequence();
+    node.cost = node.value->is_object() ? cost::mapping() : cost::sequence();
     if (!node.anchor.empty()) {
         // The name means this node from here on, but aliases may repeat it only once it ends.
-        node.definition = ++definitions_;
+        node.generation = ++generations_;
         Anchored pending;
-        pending.definition = node.definition;
+        pending.generation = node.generation;
         pending.open = true;
         name(node.anchor, std::move(pending));
     }
@@ -138,63 +149,89 @@ Result<Unit> DocumentBuilder::open(const yaml_event_t& event, json value,
     return ok();
 }
 
+std::size_t DocumentBuilder::Open::height() const {
+    for (std::size_t h = heights.size(); h > 0; --h) {
+        if (heights[h - 1] > 0) return h;
+    }
+    return 1;
+}
+
 Result<Unit> DocumentBuilder::close() {
     Open node = std::move(open_.back());
     open_.pop_back();
+    const Extent extent{node.cost, node.height()};
     // A node inside may have taken the name since; then that later node keeps it.
     const auto latest = node.anchor.empty() ? anchors_.end() : anchors_.find(node.anchor);
-    if (latest != anchors_.end() && latest->second.definition == node.definition) {
+    if (latest != anchors_.end() && latest->second.generation == node.generation) {
         Anchored& named = latest->second;
         named.open = false;
         named.type = node.value->type();
         named.block = block_of(*node.value);
-        named.cost = cost_ - node.first_cost;
-        named.height = node.height;
+        named.cost = extent.cost;
+        named.height = extent.height;
         named_blocks_[named.block] = node.anchor;
     }
-    if (!node.is_key) return place(std::move(node.value), node.height);
+    if (!node.is_key) return place(std::move(node.value), extent);
     // A collection as a key: the member is left out, and the key with it.
-    Open& parent = open_.back();
-    parent.height = std::max(parent.height, node.height + 1);
-    parent.member_left_out = true;
+    open_.back().member_left_out = true;
     drop(*node.value);
     return ok();
 }
 
 Result<Unit> DocumentBuilder::scalar(const yaml_event_t& event) {
-    const std::string_view text = scalar_text(event);
     const std::string anchor = anchor_of(event.data.scalar.anchor);
-    const bool is_key = expects_key();
-    if (is_key && anchor.empty()) {
-        open_.back().key = std::string(text);
+    if (expects_key()) {
+        // A key is its text, whatever its tag: the anchor changes nothing about that.
+        if (!anchor.empty()) KELDRA_TRY_VOID(name_key(event, anchor));
+        open_.back().key = std::string(scalar_text(event));
         return ok();
     }
     KELDRA_TRY(json read, form_.scalar(event));
     ReleasedJson value(std::move(read));
-    const std::uint64_t value_cost = cost::scalar_value(*value);
-    if (!anchor.empty()) {
-        Anchored named;
-        named.definition = ++definitions_;
-        named.type = value->type();
-        named.scalar = true;
-        named.length = text.size();
-        named.cost = value_cost;
-        if (!value->is_string()) named.key_text = std::string(text);
-        // A key leaves the document as text, so its value is kept here; so is a small one.
-        if (is_key) {
-            named.kept = std::move(value);
-        } else if (block_of(*value) == nullptr) {
-            named.kept = ReleasedJson(json(*value));
-        }
-        named.block = block_of(is_key ? *named.kept : *value);
-        name(anchor, std::move(named));
+    if (!anchor.empty()) name_value(event, anchor, *value);
+    const Extent extent{cost::scalar_value(*value), 0};
+    return place(std::move(value), extent);
+}
+
+// The key's text names keys its aliases make. An alias may also repeat it as a value, which
+// the document does not hold: that value is read here and kept, or, when the text is no value
+// of its tag, why not, for such an alias to give.
+Result<Unit> DocumentBuilder::name_key(const yaml_event_t& event, const std::string& anchor) {
+    const std::string_view text = scalar_text(event);
+    Anchored named;
+    named.generation = ++generations_;
+    named.scalar = true;
+    named.length = text.size();
+    auto read = form_.scalar(event);
+    if (read.ok()) {
+        named.kept = ReleasedJson(std::move(*read));
+        named.type = named.kept->type();
+        named.block = block_of(*named.kept);
+        named.cost = cost::scalar_value(*named.kept);
+    } else {
+        const YamlError* refused = read.error().get<YamlError>();
+        if (refused == nullptr) return err(std::move(read).error());
+        named.refusal = refused->message;
     }
-    if (is_key) {
-        open_.back().key = std::string(text);
-        return ok();
-    }
-    cost_ += value_cost;
-    return place(std::move(value), 0);
+    if (!named.kept->is_string()) named.key_text = std::string(text);
+    name(anchor, std::move(named));
+    return ok();
+}
+
+// A value's aliases copy it where it is built; one without a block is copied once, here.
+void DocumentBuilder::name_value(const yaml_event_t& event, const std::string& anchor,
+                                 const json& value) {
+    const std::string_view text = scalar_text(event);
+    Anchored named;
+    named.generation = ++generations_;
+    named.scalar = true;
+    named.length = text.size();
+    named.type = value.type();
+    named.block = block_of(value);
+    named.cost = cost::scalar_value(value);
+    if (!value.is_string()) named.key_text = std::string(text);
+    if (named.block == nullptr) named.kept = ReleasedJson(json(value));
+    name(anchor, std::move(named));
 }
 
 Result<Unit> DocumentBuilder::alias(const yaml_event_t& event) {
@@ -206,13 +243,13 @@ Result<Unit> DocumentBuilder::alias(const yaml_event_t& event) {
     // An alias inside the node it names would repeat without end.
     if (target.open) return err(error_at("recursion limit exceeded", mark));
     if (expects_key()) return alias_as_key(target, mark);
+    if (target.refusal) return err(error_at(*target.refusal, mark));
     if (open_.size() + target.height > kMaxDepth) {
         return err(error_at("recursion limit exceeded", mark));
     }
     // Only the copies that aliases make are charged: a node read once costs what its text pays.
     KELDRA_TRY_VOID(allowance_.charge(target.cost + slot_cost()));
-    cost_ += target.cost;
-    return place(copy_of(target), target.height);
+    return place(copy_of(found->first, target), Extent{target.cost, target.height});
 }
 
 // Only a scalar makes a key, and only its text is copied.
@@ -231,7 +268,9 @@ Result<Unit> DocumentBuilder::alias_as_key(const Anchored& target, const yaml_ma
     return ok();
 }
 
-ReleasedJson DocumentBuilder::copy_of(const Anchored& target) const {
+ReleasedJson DocumentBuilder::copy_of([[maybe_unused]] const std::string& anchor,
+                                      const Anchored& target) const {
+    assert(reaches(anchor, target));
     switch (target.type) {
         case Type::array:
             return released_copy(*static_cast<const json::array_t*>(target.block));
@@ -242,6 +281,15 @@ ReleasedJson DocumentBuilder::copy_of(const Anchored& target) const {
         default:
             return released_copy(*target.kept);
     }
+}
+
+// What can be checked of the rule beside block_of: the target's block is one that its name
+// still names, or one that its own `kept` holds; without a block, `kept` holds its copy.
+bool DocumentBuilder::reaches(const std::string& anchor, const Anchored& target) const {
+    if (target.block == nullptr) return target.kept->type() == target.type;
+    const auto named = named_blocks_.find(target.block);
+    const bool named_here = named != named_blocks_.end() && named->second == anchor;
+    return named_here || block_of(*target.kept) == target.block;
 }
 
 // The earlier node of a name stays where it is, but no alias can reach it any more.
@@ -285,37 +333,75 @@ void DocumentBuilder::keep_named(json& value) {
 
 // A finished node takes its slot in the node around it. The value moves in only once the room
 // for it is there, so a failure leaves it with its owner.
-Result<Unit> DocumentBuilder::place(ReleasedJson value, std::size_t height) {
+Result<Unit> DocumentBuilder::place(ReleasedJson value, Extent extent) {
     if (open_.empty()) {
         root_ = std::move(value);
         return ok();
     }
     Open& parent = open_.back();
-    parent.height = std::max(parent.height, height + 1);
-    cost_ += slot_cost();
-    if (parent.value->is_array()) {
-        parent.value->push_back(std::move(*value));
-        return ok();
-    }
     if (parent.member_left_out) {
         parent.member_left_out = false;
         drop(*value);
         return ok();
     }
-    auto& members = parent.value->get_ref<json::object_t&>();
-    const auto same = members.find(*parent.key);
-    if (same == members.end()) {
-        members.emplace(std::move(*parent.key), std::move(*value));
-    } else {
-        if (form_.repeated_key != nullptr) {
-            KELDRA_TRY_VOID(form_.repeated_key(open_.size(), *parent.key));
-        }
-        // A key given twice keeps the later value; the earlier one is dropped, not destroyed.
-        drop(same->second);
-        same->second = std::move(*value);
+    if (parent.value->is_object()) {
+        auto& members = parent.value->get_ref<json::object_t&>();
+        const auto same = members.find(*parent.key);
+        if (same != members.end()) return replace(same->second, std::move(value), extent);
     }
+    if (parent.heights.size() <= extent.height) parent.heights.resize(extent.height + 1);
+    parent.cost += slot_cost() + extent.cost;
+    if (parent.value->is_array()) {
+        parent.value->push_back(std::move(*value));
+    } else {
+        parent.value->get_ref<json::object_t&>().emplace(std::move(*parent.key), std::move(*value));
+        parent.key.reset();
+    }
+    ++parent.heights[extent.height];
+    return ok();
+}
+
+// A key given twice keeps the later value. The earlier one is no part of the mapping any more:
+// what it cost and how high it was are found again and taken off, and it is dropped, not
+// destroyed (anchors may name nodes in it).
+Result<Unit> DocumentBuilder::replace(json& earlier, ReleasedJson value, Extent extent) {
+    Open& parent = open_.back();
+    if (form_.repeated_key != nullptr) {
+        KELDRA_TRY_VOID(form_.repeated_key(open_.size(), *parent.key));
+    }
+    if (parent.heights.size() <= extent.height) parent.heights.resize(extent.height + 1);
+    const Extent gone = extent_of(earlier);
+    assert(gone.height < parent.heights.size() && parent.heights[gone.height] > 0);
+    --parent.heights[gone.height];
+    ++parent.heights[extent.height];
+    parent.cost = parent.cost - gone.cost + extent.cost;
+    drop(earlier);
+    earlier = std::move(*value);
     parent.key.reset();
     return ok();
+}
+
+// Walked again only for a value that a repeated key replaces, so each node built is walked at
+// most once. Recurses once per level of nesting.
+DocumentBuilder::Extent DocumentBuilder::extent_of(const json& value) {
+    Extent extent{cost::scalar_value(value), 0};
+    const auto add = [&extent](std::uint64_t slot, const json& item) {
+        const Extent inner = extent_of(item);
+        extent.cost += slot + inner.cost;
+        extent.height = std::max(extent.height, inner.height + 1);
+    };
+    if (value.is_array()) {
+        extent = Extent{cost::sequence(), 1};
+        for (const json& item : value.get_ref<const json::array_t&>()) {
+            add(cost::sequence_item(), item);
+        }
+    } else if (value.is_object()) {
+        extent = Extent{cost::mapping(), 1};
+        for (const auto& [key, member] : value.get_ref<const json::object_t&>()) {
+            add(cost::mapping_member(key.size()), member);
+        }
+    }
+    return extent;
 }
 
 std::uint64_t DocumentBuilder::slot_cost() const {

@@ -2,7 +2,9 @@
 // Builds the JSON value of one YAML document from its parser events. It is the one keeper of the
 // document's state (the nodes still open, the anchors) and of the bounds that keep a hostile
 // document cheap: nesting at most kMaxDepth deep, aliases only to finished nodes, and the memory
-// that aliases build (see memory_cost.hpp) charged to the run's RepetitionAllowance.
+// that aliases build (see memory_cost.hpp) charged to the run's RepetitionAllowance. An anchor
+// changes nothing about its node, and an alias is charged the node it repeats as it stands when
+// its anchor closes.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -56,24 +58,35 @@ class DocumentBuilder {
     // Every value held here is freed without allocating, so that running out of memory part way
     // ends in an error instead of in a destructor that needs memory.
     //
-    // A sequence or mapping still being read.
+    // What a value adds to the node it is placed in, its slot aside: its memory (see
+    // memory_cost.hpp) and its height (1 for an empty sequence or mapping, 0 for a scalar).
+    struct Extent {
+        std::uint64_t cost = 0;
+        std::size_t height = 0;
+    };
+    // A sequence or mapping still being read. Its cost and heights count only what it holds:
+    // a member left out or a value a repeated key replaced is no part of it.
     struct Open {
         json::ReleasedJson value;
         std::optional<std::string> key;  // mapping: the key whose value comes next
         bool member_left_out = false;    // mapping: that key was a collection
         bool is_key = false;             // this node is its mapping's key
         std::string anchor;
-        std::size_t definition = 0;    // which definition of `anchor` this node is
-        std::uint64_t first_cost = 0;  // what had been built when it started
-        std::size_t height = 1;
+        std::size_t generation = 0;        // which of the nodes named `anchor` this is
+        std::uint64_t cost = 0;            // of `value` as it stands
+        std::vector<std::size_t> heights;  // [h]: how many of its items or members are h high
+
+        std::size_t height() const;
     };
-    // The latest node defined under an anchor name. No copy is kept: an alias copies the node
-    // itself, found through the block that holds its items, members or text, which stays where
-    // it is while the value that owns it moves (into its parent, through the parent's growing
-    // vector, to the root). A node without such a block is kept here, being small; so is one
-    // that leaves the document (a key, a value a repeated key replaces).
+    // The latest node named by an anchor. An alias copies the node itself, found through the
+    // block that holds its items, members or text (see block_of in document_builder.cpp), which
+    // stays where it is while the value that owns it moves. `kept` holds, and so owns, exactly
+    // one of: a copy of a scalar that has no such block (null, a boolean, a number, bytes); the
+    // value of an anchored key, which the document holds only as the key's text; or the node
+    // itself once it has left the document, alone or inside a value a repeated key replaced or
+    // a member left out. Otherwise it is null.
     struct Anchored {
-        std::size_t definition = 0;
+        std::size_t generation = 0;
         bool open = false;  // still being read: an alias to it would be a cycle
         nlohmann::json::value_t type = nlohmann::json::value_t::null;
         const void* block = nullptr;
@@ -81,29 +94,38 @@ class DocumentBuilder {
         bool scalar = false;
         std::string key_text;      // a scalar that is not a string: its text, as a key
         std::uint64_t length = 0;  // a scalar's text: what it costs as a key
-        std::uint64_t cost = 0;    // of a copy, its slot aside
+        // An anchored key whose text is no value of its tag: why, for an alias that repeats it
+        // as a value.
+        std::optional<std::string> refusal;
+        std::uint64_t cost = 0;  // of a copy, its slot aside
         std::size_t height = 0;
     };
 
     Result<Unit> open(const yaml_event_t& event, nlohmann::json value, const yaml_char_t* anchor);
     Result<Unit> close();
     Result<Unit> scalar(const yaml_event_t& event);
+    Result<Unit> name_key(const yaml_event_t& event, const std::string& anchor);
+    void name_value(const yaml_event_t& event, const std::string& anchor,
+                    const nlohmann::json& value);
     Result<Unit> alias(const yaml_event_t& event);
     Result<Unit> alias_as_key(const Anchored& target, const yaml_mark_t& mark);
-    json::ReleasedJson copy_of(const Anchored& target) const;
+    json::ReleasedJson copy_of(const std::string& anchor, const Anchored& target) const;
+    bool reaches(const std::string& anchor, const Anchored& target) const;
     void name(const std::string& anchor, Anchored node);
     void drop(nlohmann::json& value);
     void keep_named(nlohmann::json& value);
-    Result<Unit> place(json::ReleasedJson value, std::size_t height);
+    Result<Unit> place(json::ReleasedJson value, Extent extent);
+    Result<Unit> replace(nlohmann::json& earlier, json::ReleasedJson value, Extent extent);
     bool expects_key() const;
     std::uint64_t slot_cost() const;
+    // The extent of a value built here, as it was counted while it was built.
+    static Extent extent_of(const nlohmann::json& value);
 
     std::vector<Open> open_;
     std::unordered_map<std::string, Anchored> anchors_;
     std::unordered_map<const void*, std::string> named_blocks_;  // block -> the anchor naming it
     std::optional<json::ReleasedJson> root_;
-    std::size_t definitions_ = 0;
-    std::uint64_t cost_ = 0;  // of everything built so far
+    std::size_t generations_ = 0;  // nodes named so far: the last one's generation
     RepetitionAllowance& allowance_;
     const DocumentForm& form_;
 };

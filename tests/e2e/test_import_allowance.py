@@ -5,6 +5,7 @@ import pytest
 from import_support import make_tree, received, run_import
 
 REFUSED = 'Error: Error("repetition limit exceeded")\n'
+PROMPTLY = 20  # seconds
 
 
 def filling(ident):
@@ -55,6 +56,13 @@ NEVER_REFUSED = [
      'id: "c"\nd: ' + "".join(f"[&n{i} " for i in range(100)) + "x" * (1 << 20)
      + "]" * 100 + "\n"),
     ("a template merged into 5,000 entries", slots(5000)),
+    # An alias repeats its node as it stands when its anchor closes: each copy is {k: 1}.
+    ("aliases of what replaced a large text",
+     'id: "c"\na: &a {k: "' + "x" * 100_000 + '", k: 1}\nb: [' + ", ".join(["*a"] * 1000)
+     + "]\n"),
+    ("an alias of what replaced a deep value",
+     'id: "c"\na: &a {k: ' + "[" * 120 + "]" * 120 + ", k: 1}\nb: " + "[" * 10 + "*a" + "]" * 10
+     + "\n"),
 ]
 
 
@@ -64,3 +72,35 @@ def test_templates_are_read(cli, fake_service, pb, tmp_path, name, content):
     r = run_import(cli, "chassis-types", root, "--dry-run", service=fake_service)
     assert r.status == 0, r.stderr
     assert [c.id for c in received(fake_service, pb).chassis_types] == ["c"]
+
+
+def laughs_behind_repeated_keys():
+    """Nine levels of ten aliases each, every level's sequence replacing an earlier value."""
+    levels = ['a0: &a0 ["lol","lol","lol","lol","lol","lol","lol","lol","lol","lol"]\n']
+    levels += [f"a{n}: &a{n} {{k: 0, k: [{', '.join([f'*a{n - 1}'] * 10)}]}}\n"
+               for n in range(1, 10)]
+    return 'id: "c"\n' + "".join(levels)
+
+
+# What a repeated key replaced costs nothing, but what replaced it is charged in full.
+# (name, file, the error's start)
+STILL_REFUSED = [
+    ("aliases of a large text that replaced a value",
+     'id: "c"\na: &a {k: 1, k: "' + "x" * 100_000 + '"}\nb: [' + ", ".join(["*a"] * 1000)
+     + "]\n", REFUSED),
+    ("billion laughs behind repeated keys", laughs_behind_repeated_keys(), REFUSED),
+    ("an alias of a deep value that replaced another",
+     'id: "c"\na: &a {k: 1, k: ' + "[" * 120 + "]" * 120 + "}\nb: " + "[" * 10 + "*a" + "]" * 10
+     + "\n", 'Error: Error("recursion limit exceeded", line: 3, column: 14)\n'),
+]
+
+
+@pytest.mark.parametrize("name,content,error", STILL_REFUSED, ids=[c[0] for c in STILL_REFUSED])
+def test_what_replaced_a_value_is_charged(cli, fake_service, tmp_path, name, content, error):
+    root = make_tree(tmp_path / "defs", {"c.yaml": content})
+    cli.login_to(fake_service.url, "test-key")
+    # Refused at once: building what the aliases would make takes far longer.
+    r = cli.run("import", "chassis-types", "--dry-run", root, timeout=PROMPTLY)
+    assert (r.status, r.stdout) == (1, "")
+    assert r.stderr.endswith(error), r.stderr
+    assert fake_service.calls == []

@@ -41,6 +41,9 @@ ACCEPTED = [
      lambda req: req.chassis_types[0].id == "wide \u00e9"),
     ("utf-8 with a byte-order mark", "chassis-types", '\ufeffid: "bom"\n'.encode("utf-8"),
      lambda req: req.chassis_types[0].id == "bom"),
+    # A key is its text, whatever its tag, and an anchor on it changes nothing.
+    ("anchored tagged key", "chassis-types", '&a !!int model: "M"\nother: {*a : x}\n',
+     lambda req: req.chassis_types[0].model == "M"),
 ]
 
 
@@ -84,6 +87,8 @@ UNREADABLE = [
      "a: &a " + "x" * (1 << 20) + "\nb:\n" + "- *a\n" * 2000,
      'Error("repetition limit exceeded"'),
     ("neither utf-8 nor utf-16", "chassis-types", b'id: "\xff\xfe\xfd"\n', "Error("),
+    ("alias of a tagged key as a value", "chassis-types", '&a !!int model: "M"\nid: *a\n',
+     'Error("invalid value `model` for tag !!int", line: 2, column: 5)'),
 ]
 
 

@@ -166,7 +166,14 @@ std::string aliases_of(const std::string& anchored, std::size_t count) {
     return yaml + "]";
 }
 
+// An alias of `anchored`, `depth` sequences deep beside it.
+std::string alias_inside(const std::string& anchored, std::size_t depth) {
+    return "[&a " + anchored + ", " + std::string(depth, '[') + "*a" + std::string(depth, ']') +
+           "]";
+}
+
 const std::string kFifteenEmpty = "[{},{},{},{},{},{},{},{},{},{},{},{},{},{},{}]";
+const std::string kLargeText = "\"" + std::string(100'000, 'x') + "\"";
 
 class WithinBounds : public testing::TestWithParam<BoundsCase> {};
 
@@ -188,7 +195,25 @@ INSTANTIATE_TEST_SUITE_P(
         BoundsCase{"ManyAliasesOfALargeText", aliases_of(std::string(1 << 20, 'x'), 200'000),
                    false},
         BoundsCase{"SomeAliasesOfEmptyMappings", aliases_of(kFifteenEmpty, 2'000), true},
-        BoundsCase{"ManyAliasesOfEmptyMappings", aliases_of(kFifteenEmpty, 30'000), false}),
+        BoundsCase{"ManyAliasesOfEmptyMappings", aliases_of(kFifteenEmpty, 30'000), false},
+        // An alias repeats its node as it was read: members left out for their collection keys
+        // are no part of it, in cost or in height, nor is a value a repeated key replaced.
+        BoundsCase{"AliasesOfALeftOutKey", aliases_of("{? [" + kLargeText + "] : v, k: 1}", 1'000),
+                   true},
+        BoundsCase{"AliasesOfALeftOutMember",
+                   aliases_of("{? [k] : " + kLargeText + ", k: 1}", 1'000), true},
+        BoundsCase{"AliasesOfAReplacedValue", aliases_of("{k: " + kLargeText + ", k: 1}", 1'000),
+                   true},
+        BoundsCase{"AliasesOfAKeptMember", aliases_of("{? [k] : v, k: " + kLargeText + "}", 1'000),
+                   false},
+        BoundsCase{"AliasOfADeepLeftOutKey", alias_inside("{? " + nested(120) + " : v, k: 1}", 100),
+                   true},
+        BoundsCase{"AliasOfADeepLeftOutMember",
+                   alias_inside("{? [k] : " + nested(120) + ", k: 1}", 100), true},
+        BoundsCase{"AliasOfADeepKeptMember", alias_inside("{? [k] : v, k: " + nested(120) + "}", 5),
+                   true},
+        BoundsCase{"AliasOfADeepKeptMemberTooDeep",
+                   alias_inside("{? [k] : v, k: " + nested(120) + "}", 6), false}),
     [](const testing::TestParamInfo<BoundsCase>& info) { return info.param.name; });
 
 TEST(ConfigReader, Utf16WithByteOrderMark) {

@@ -52,6 +52,32 @@ TEST(YamlReader, AliasesRepeatTheirAnchoredNode) {
     EXPECT_EQ(read_ok("a: &a {x: 1}\nb: {<<: *a}\n")["b"], json::parse(R"({"<<":{"x":1}})"));
 }
 
+// A key is its text, whatever a tag or the core schema would make of it as a value; an anchor
+// on the key changes nothing about that.
+class AnchoredKey : public testing::TestWithParam<std::string> {};
+
+TEST_P(AnchoredKey, ReadsAsTheSameKeyWithoutItsAnchor) {
+    const std::string& key = GetParam();
+    const json plain = read_ok("{" + key + " : v}");
+    EXPECT_EQ(read_ok("{&a " + key + " : v}"), plain);
+    EXPECT_EQ(read_ok("&a " + key + " : v\n"), plain);
+    // An alias of it as a key repeats that text.
+    EXPECT_EQ(read_ok("{&a " + key + " : v, m: {*a : w}}")["m"],
+              json::object({{plain.begin().key(), "w"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(YamlReader, AnchoredKey,
+                         testing::Values("!!int model", "!!float model", "!!bool yes",
+                                         "!!null none", "!!int 0x1F", "!!str 5", "007", "~",
+                                         "'quoted'", "plain"));
+
+// Repeated as a value, an anchored key is read as a value there, as the same scalar anywhere
+// else would be.
+TEST(YamlReader, AliasOfAnAnchoredKeyAsAValue) {
+    EXPECT_EQ(read_ok("{&a !!int 0x1F : v, b: *a}"), json::parse(R"({"0x1F":"v","b":31})"));
+    EXPECT_EQ(read_ok("{&a !!str 5 : v, b: *a}"), json::parse(R"({"5":"v","b":"5"})"));
+}
+
 struct Reading {
     std::string name;
     std::string input;
@@ -210,7 +236,10 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"AliasedMappingKey", "a: &m {x: 1}\n*m : v\n", "a mapping cannot be a mapping key",
                 2, 1},
         Refusal{"BadIntTag", "a: !!int 12x\n", "invalid value `12x` for tag !!int", 1, 4},
-        Refusal{"BadBoolTag", "a: !!bool yes\n", "invalid value `yes` for tag !!bool", 1, 4}),
+        Refusal{"BadBoolTag", "a: !!bool yes\n", "invalid value `yes` for tag !!bool", 1, 4},
+        // A key is its text, but repeated as a value it is read as one, where the alias is.
+        Refusal{"AliasOfATaggedKeyAsAValue", "&k !!int model: M\nb: *k\n",
+                "invalid value `model` for tag !!int", 2, 4}),
     [](const testing::TestParamInfo<Refusal>& info) { return info.param.name; });
 
 std::string nested(std::size_t depth, std::string_view open, std::string_view close) {
@@ -256,24 +285,83 @@ TEST(YamlBounds, AliasesCannotNestPastTheDepthLimit) {
     EXPECT_EQ(doc.error().get<YamlError>()->message, "recursion limit exceeded");
 }
 
-// Nine levels of ten aliases each would expand to a billion nodes.
-std::string billion_laughs() {
+// The height an alias adds is that of its node as it stands when its anchor closes. Each case
+// is one anchored node, then an alias of it `wrapped` sequences deep in a mapping's member.
+struct HeightCase {
+    std::string name;
+    std::string anchored;
+    std::size_t wrapped;
+    bool admitted;
+};
+
+void PrintTo(const HeightCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class AliasHeight : public testing::TestWithParam<HeightCase> {};
+
+TEST_P(AliasHeight, IsThatOfTheClosedNode) {
+    const HeightCase& c = GetParam();
+    std::string wrapper = nested(c.wrapped, "[", "]");
+    wrapper.replace(wrapper.find('x'), 1, "*a");
+    auto doc = read_document("a: &a " + c.anchored + "\nb: " + wrapper + "\n");
+    if (c.admitted) {
+        ASSERT_TRUE(doc.ok()) << doc.error().diagnostic();
+        const json* copy = &(**doc)["b"];
+        for (std::size_t i = 0; i < c.wrapped; ++i) copy = &copy->at(0);
+        EXPECT_EQ(*copy, (**doc)["a"]);
+    } else {
+        ASSERT_FALSE(doc.ok());
+        EXPECT_EQ(doc.error().get<YamlError>()->message, "recursion limit exceeded");
+    }
+}
+
+// The top mapping is the first of the 128 levels, so a node of height h can be repeated at
+// most 127 - h sequences deep.
+INSTANTIATE_TEST_SUITE_P(
+    YamlBounds, AliasHeight,
+    testing::Values(
+        HeightCase{"ReplacedDeepValue", "{k: " + nested(120, "[", "]") + ", k: 1}", 125, true},
+        HeightCase{"DeepValueReplacingAnother", "{k: 1, k: " + nested(120, "[", "]") + "}", 6,
+                   true},
+        HeightCase{"DeepValueReplacingAnotherTooDeep", "{k: 1, k: " + nested(120, "[", "]") + "}",
+                   7, false},
+        // The highest member that stays decides, though a higher one was replaced.
+        HeightCase{"NextHighestMemberStays",
+                   "{j: " + nested(110, "[", "]") + ", k: " + nested(120, "[", "]") + ", k: 1}", 16,
+                   true},
+        HeightCase{"NextHighestMemberStaysTooDeep",
+                   "{j: " + nested(110, "[", "]") + ", k: " + nested(120, "[", "]") + ", k: 1}", 17,
+                   false},
+        HeightCase{"ReplacedInsideANestedNode", "[{k: " + nested(120, "[", "]") + ", k: [1]}]", 124,
+                   true},
+        HeightCase{"ReplacedInsideANestedNodeTooDeep",
+                   "[{k: " + nested(120, "[", "]") + ", k: [1]}]", 125, false}),
+    [](const testing::TestParamInfo<HeightCase>& info) { return info.param.name; });
+
+// Nine levels of ten aliases each would expand to a billion nodes. Each level's ten aliases
+// are in a sequence written between `open` and `close`.
+std::string billion_laughs(std::string_view open = "[", std::string_view close = "]") {
     std::string yaml = "a0: &a0 [lol, lol, lol, lol, lol, lol, lol, lol, lol, lol]\n";
     for (int level = 1; level <= 9; ++level) {
         const std::string prev = "*a" + std::to_string(level - 1);
         yaml.append("a").append(std::to_string(level)).append(": &a");
-        yaml.append(std::to_string(level)).append(" [");
-        for (int i = 0; i < 10; ++i) yaml += prev + (i < 9 ? ", " : "]\n");
+        yaml.append(std::to_string(level)).append(" ").append(open);
+        for (int i = 0; i < 10; ++i) yaml += prev + (i < 9 ? ", " : "");
+        yaml.append(close).append("\n");
     }
     return yaml;
 }
 
 TEST(YamlBounds, AliasBombFailsFastWithoutPlace) {
-    const auto start = std::chrono::steady_clock::now();
-    auto doc = read_document(billion_laughs());
-    ASSERT_FALSE(doc.ok());
-    EXPECT_EQ(doc.error().diagnostic(), "Error(\"repetition limit exceeded\")");
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    // Also where each level's sequence replaces an earlier value of its key.
+    for (const auto& bomb : {billion_laughs(), billion_laughs("{k: 0, k: [", "]}")}) {
+        const auto start = std::chrono::steady_clock::now();
+        auto doc = read_document(bomb);
+        ASSERT_FALSE(doc.ok()) << bomb;
+        EXPECT_EQ(doc.error().diagnostic(), "Error(\"repetition limit exceeded\")") << bomb;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << bomb;
+    }
 }
 
 TEST(YamlBounds, WideAliasBombFailsToo) {
@@ -439,7 +527,27 @@ INSTANTIATE_TEST_SUITE_P(
         BudgetCase{"AliasesOfAnchorsAroundALargeText", anchors_around(4, std::string(1 << 20, 'x')),
                    4, true},
         BudgetCase{"ManyAliasesOfAnchorsAroundALargeText",
-                   anchors_around(4, std::string(1 << 20, 'x')), 100, false}),
+                   anchors_around(4, std::string(1 << 20, 'x')), 100, false},
+        // An alias repeats its node as it stands when its anchor closes: a value that a repeated
+        // key replaced is no part of it, and the member's slot is charged once. Each alias of
+        // the fifteen empty mappings under a key costs 1672 bytes (1480, a member's 96, the
+        // mapping's 64, the slot's 32); 2,609 fill the allowance of their 10,503 bytes of text.
+        BudgetCase{"ReplacedValueToTheAllowance", "{k: 1, k: " + kFifteenEmptyMappings + "}", 2'609,
+                   true},
+        BudgetCase{"ReplacedValueOneAliasMore", "{k: 1, k: " + kFifteenEmptyMappings + "}", 2'610,
+                   false},
+        BudgetCase{"AliasesOfWhatReplacedALargeText",
+                   "{k: \"" + std::string(100'000, 'x') + "\", k: 1}", 1'000, true},
+        BudgetCase{"AliasesOfALargeTextThatReplacedAValue",
+                   "{k: 1, k: \"" + std::string(100'000, 'x') + "\"}", 1'000, false},
+        // An anchored node that a repeated key replaced is kept for its own aliases, and costs
+        // the node around it nothing; what repeats it there is charged.
+        BudgetCase{"AliasesOfANodeHoldingACopyOfAReplacedText",
+                   "{k: {j: &t \"" + std::string(100'000, 'x') + "\", j: 1}, k: [*t]}", 1'000,
+                   false},
+        BudgetCase{"AliasesOfWhatReplacedAnAnchoredMapping",
+                   "{k: &m {j: \"" + std::string(100'000, 'x') + "\"}, k: 1, l: {j: 2}}", 1'000,
+                   true}),
     [](const testing::TestParamInfo<BudgetCase>& info) { return info.param.name; });
 
 }  // namespace
