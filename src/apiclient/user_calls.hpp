@@ -1,11 +1,13 @@
 #pragma once
 // One typed call per RPC of keldra.user.v1.User: encode the request, make the unary call on
 // "/keldra.user.v1.User/<Method>", decode the reply. A status from the call comes back
-// unchanged; a reply that does not decode gives status Internal with the decode message.
+// unchanged; a reply that does not decode gives status Internal with the decode message; a
+// request that cannot be encoded fails with the status of its encoding before any call.
 //
 // The program passes its apiclient::UserServiceClient; any type with the same `call` works,
 // which lets the tests record the method each call uses.
 #include <concepts>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -23,7 +25,8 @@ concept UnaryCaller = requires(C& client, std::string_view method, std::string b
 template <class Response, UnaryCaller Client, class Request>
 Result<Response, grpc::Status> unary_call(Client& client, std::string_view method,
                                           const Request& request) {
-    auto reply = client.call(method, encode(request));
+    KELDRA_TRY(std::string body, encode(request));
+    auto reply = client.call(method, std::move(body));
     if (!reply.ok()) return err(std::move(reply).error());
     return decode<Response>(*reply);
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <limits>
+#include <string>
 
 #include "proto/canonical_wire.hpp"
 #include "proto/quiet_protobuf.hpp"
@@ -12,14 +13,19 @@
 
 namespace keldra::proto {
 
-std::string encode(const google::protobuf::Message& record) {
-    quiet_protobuf();  // a text that is not UTF-8 would otherwise be reported on stderr
-    std::string out;
-    append_record(record, out);
-    return out;
-}
-
 namespace {
+
+grpc::Status unwritable_status(const UnwritableRecord& record) {
+    const std::string size = std::to_string(record.size) + " bytes";
+    if (!record.too_large()) {
+        return grpc::Status::make(grpc::Code::Internal,
+                                  "Could not encode the " + record.type + " record of " + size);
+    }
+    return grpc::Status::make(grpc::Code::ResourceExhausted,
+                              "The " + record.type + " record is " + size +
+                                  ", more than a Protobuf record can hold (" +
+                                  std::to_string(record.limit) + " bytes)");
+}
 
 bool parse(google::protobuf::Message& record, std::string_view bytes) {
     const bool fits = bytes.size() <= static_cast<std::size_t>(std::numeric_limits<int>::max());
@@ -27,6 +33,14 @@ bool parse(google::protobuf::Message& record, std::string_view bytes) {
 }
 
 }  // namespace
+
+Result<std::string, grpc::Status> encode(const google::protobuf::Message& record,
+                                         const LibprotobufWriter& writer) {
+    quiet_protobuf();  // a text that is not UTF-8 would otherwise be reported on stderr
+    std::string out;
+    KELDRA_TRY_VOID(append_record(record, out, writer), unwritable_status);
+    return out;
+}
 
 Result<Unit, grpc::Status> decode_into(google::protobuf::Message& record, std::string_view bytes) {
     quiet_protobuf();

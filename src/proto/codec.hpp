@@ -6,6 +6,7 @@
 
 #include "error/result.hpp"
 #include "error/status.hpp"
+#include "proto/record_writer.hpp"
 
 namespace google::protobuf {
 class Message;
@@ -13,7 +14,11 @@ class Message;
 
 namespace keldra::proto {
 
-std::string encode(const google::protobuf::Message& record);
+// The encoding of `record`. A record, or a part of one, that libprotobuf cannot write gives
+// status ResourceExhausted naming its size and the limit when it is too large, Internal when
+// libprotobuf refused it all the same; either way nothing is sent.
+Result<std::string, grpc::Status> encode(const google::protobuf::Message& record,
+                                         const LibprotobufWriter& writer = {});
 
 // Reads `bytes` into the empty `record`; a body that does not read gives status Internal with
 // the decode message, and nothing of it is kept.

@@ -5,8 +5,10 @@
 
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "proto/field_value.hpp"
@@ -35,19 +37,41 @@ bool holds_map(const Descriptor& record) {
     return holds_map(record, seen);
 }
 
-// Counts the bytes a record takes, so that its length can precede it.
+UnwritableRecord unwritable(const Message& record, std::size_t size, std::size_t limit) {
+    return UnwritableRecord{record.GetDescriptor()->full_name(), size, limit};
+}
+
+// Counts the bytes a record takes, so that its length can precede it. Given the limit, it also
+// finds the first part that libprotobuf would refuse as too large, before anything is written;
+// the lengths counted again while writing need no limit, the first count has checked them.
 struct Counter {
+    std::size_t limit = SIZE_MAX;
     std::size_t size = 0;
+    std::optional<UnwritableRecord> failure = std::nullopt;
+
     void put(char) { ++size; }
     void put(std::string_view bytes) { size += bytes.size(); }
-    void put_libprotobuf(const Message& record) { size += record.ByteSizeLong(); }
+    void put_libprotobuf(const Message& record) {
+        const std::size_t bytes = record.ByteSizeLong();
+        if (bytes > limit && !failure) failure = unwritable(record, bytes, limit);
+        size += bytes;
+    }
 };
 
+// Writes what a Counter with the same limit has passed; libprotobuf may still refuse a part,
+// and then the key and length already written for it must not go out without it.
 struct Appender {
     std::string& out;
+    const LibprotobufWriter& writer;
+    std::optional<UnwritableRecord> failure = std::nullopt;
+
     void put(char c) { out += c; }
     void put(std::string_view bytes) { out += bytes; }
-    void put_libprotobuf(const Message& record) { record.AppendToString(&out); }
+    void put_libprotobuf(const Message& record) {
+        if (!writer.append(record, out) && !failure) {
+            failure = unwritable(record, record.ByteSizeLong(), writer.limit);
+        }
+    }
 };
 
 template <class Sink>
@@ -197,20 +221,38 @@ void put_record(Sink& sink, const Message& record) {
     for (const FieldDescriptor* field : fields) put_field(sink, record, *field);
 }
 
+// The record itself when libprotobuf writes it whole, or else its fields.
+template <class Sink>
+void put_top_record(Sink& sink, const Message& record) {
+    if (holds_map(*record.GetDescriptor())) return put_record(sink, record);
+    sink.put_libprotobuf(record);
+}
+
 }  // namespace
 
-void append_record(const Message& record, std::string& out) {
+bool append_with_libprotobuf(const Message& record, std::string& out) {
+    return record.AppendToString(&out);
+}
+
+Result<std::size_t, UnwritableRecord> encoded_size(const Message& record, std::size_t limit) {
+    Counter counter{.limit = limit};
+    put_top_record(counter, record);
+    if (counter.failure) return err(std::move(*counter.failure));
+    return counter.size;
+}
+
+Result<Unit, UnwritableRecord> append_record(const Message& record, std::string& out,
+                                             const LibprotobufWriter& writer) {
+    KELDRA_TRY(const std::size_t size, encoded_size(record, writer.limit));
     // Sized once, to the byte: grown by doubling, a large request would need its old buffer and
     // one twice as large at once, more than the encoding itself.
-    Appender appender{out};
-    if (!holds_map(*record.GetDescriptor())) {
-        out.reserve(out.size() + record.ByteSizeLong());
-        return appender.put_libprotobuf(record);
-    }
-    Counter counter;
-    put_record(counter, record);
-    out.reserve(out.size() + counter.size);
-    put_record(appender, record);
+    const std::size_t start = out.size();
+    out.reserve(start + size);
+    Appender appender{.out = out, .writer = writer};
+    put_top_record(appender, record);
+    if (!appender.failure) return ok();
+    out.resize(start);
+    return err(std::move(*appender.failure));
 }
 
 }  // namespace keldra::proto

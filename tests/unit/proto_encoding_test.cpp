@@ -1,12 +1,17 @@
 // Request records encode to the exact bytes the service expects.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <functional>
 #include <limits>
 #include <string>
 
+#include "cmd/import/import_run.hpp"
+#include "error/any_error.hpp"
+#include "error/status.hpp"
 #include "keldra/user/v1/user.pb.h"
 #include "proto/codec.hpp"
+#include "proto/record_writer.hpp"
 #include "proto_hex.hpp"
 
 namespace keldra::proto {
@@ -21,12 +26,18 @@ struct EncodingCase {
     std::string expected_hex;
 };
 
+// The bytes, or the refusal's message where no bytes could come out.
+std::string encoded_or_refusal(const google::protobuf::Message& record) {
+    auto bytes = encode(record);
+    return bytes.ok() ? *bytes : "refused: " + bytes.error().message;
+}
+
 template <class Record, class Fill>
 std::function<std::string()> make(Fill fill) {
     return [fill] {
         Record record;
         fill(record);
-        return encode(record);
+        return encoded_or_refusal(record);
     };
 }
 
@@ -196,12 +207,15 @@ TEST_P(Encoding, WritesExpectedBytes) {
     EXPECT_EQ(to_hex(GetParam().encoded()), GetParam().expected_hex);
 }
 
-std::string case_name(const ::testing::TestParamInfo<EncodingCase>& info) {
+template <class Case>
+std::string case_name(const ::testing::TestParamInfo<Case>& info) {
     return info.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Import, Encoding, ::testing::ValuesIn(kImportCases), case_name);
-INSTANTIATE_TEST_SUITE_P(Redfish, Encoding, ::testing::ValuesIn(kRedfishCases), case_name);
+INSTANTIATE_TEST_SUITE_P(Import, Encoding, ::testing::ValuesIn(kImportCases),
+                         case_name<EncodingCase>);
+INSTANTIATE_TEST_SUITE_P(Redfish, Encoding, ::testing::ValuesIn(kRedfishCases),
+                         case_name<EncodingCase>);
 
 // libprotobuf reports a text that is not UTF-8 on standard error; this program's output must
 // hold only its own lines, and the bytes still go out as given.
@@ -209,9 +223,158 @@ TEST(EncodingQuiet, TextNotUtf8IsWrittenWithoutLogging) {
     RedfishFindChassesRequest request;
     request.set_id("\xff");
     ::testing::internal::CaptureStderr();
-    const std::string bytes = encode(request);
+    const std::string bytes = encoded_or_refusal(request);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(to_hex(bytes), "1a 01 ff");
+}
+
+// libprotobuf refuses a record of more than 2 GiB - 1 bytes; the same check runs with a small
+// limit here. Only the parts libprotobuf writes are bounded: a record holding a map is ours.
+struct LimitCase {
+    std::string name;
+    std::function<void(ImportRequest&)> fill;
+    std::size_t limit;
+    std::string expected;  // the bytes in hex, or the status's code and message
+};
+
+const LimitCase kLimitCases[] = {
+    {"RecordAtTheLimit", [](auto& r) { r.add_chassis_types()->set_id("abc"); }, 5,
+     "12 05 0a 03 61 62 63"},
+    {"RecordOverTheLimit", [](auto& r) { r.add_chassis_types()->set_id("abcd"); }, 5,
+     "ResourceExhausted: The keldra.user.v1.ChassisType record is 6 bytes, more than a Protobuf "
+     "record can hold (5 bytes)"},
+    {"FirstPartOverTheLimitNamed",
+     [](auto& r) {
+         r.set_dry_run(true);
+         r.add_plans()->set_name("ok");
+         r.add_lambda_trigger_types()->set_name("too long");
+         r.add_device_types()->set_id("also too long");
+     },
+     5,
+     "ResourceExhausted: The keldra.user.v1.DeviceType record is 15 bytes, more than a Protobuf "
+     "record can hold (5 bytes)"},
+    {"PartOfServiceOverTheLimit",
+     [](auto& r) { r.add_services()->mutable_time_1()->set_seconds(300); }, 2,
+     "ResourceExhausted: The keldra.user.v1.Timestamp record is 3 bytes, more than a Protobuf "
+     "record can hold (2 bytes)"},
+    {"ServiceLargerThanTheLimitIsOurs",
+     [](auto& r) {
+         Service& service = *r.add_services();
+         service.set_long_description("a long description");
+         (*service.mutable_metadata())["k"] = "v";
+         service.mutable_time_1()->set_seconds(1);
+     },
+     2,
+     "2a 20 2a 12 61 20 6c 6f 6e 67 20 64 65 73 63 72 69 70 74 69 6f 6e 3a 06 0a 01 6b 12 01 76 5a "
+     "02 08 01"},
+};
+
+void PrintTo(const LimitCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+std::string outcome_text(const Result<std::string, grpc::Status>& bytes) {
+    if (bytes.ok()) return to_hex(*bytes);
+    return std::string(grpc::code_name(bytes.error().code)) + ": " + bytes.error().message;
+}
+
+class RecordLimit : public ::testing::TestWithParam<LimitCase> {};
+
+TEST_P(RecordLimit, RefusesPartsLibprotobufCannotWrite) {
+    ImportRequest request;
+    GetParam().fill(request);
+    EXPECT_EQ(outcome_text(encode(request, {.limit = GetParam().limit})), GetParam().expected);
+}
+
+// A refused record leaves the buffer as it was, even when a key and length precede the part;
+// the size alone tells ahead of writing whether the record can be written.
+TEST_P(RecordLimit, RefusedRecordWritesNothing) {
+    ImportRequest request;
+    GetParam().fill(request);
+    const auto encoded = encode(request, {.limit = GetParam().limit});
+    std::string out = "before";
+    EXPECT_EQ(append_record(request, out, {.limit = GetParam().limit}).ok(), encoded.ok());
+    EXPECT_EQ(out, encoded.ok() ? "before" + *encoded : "before");
+    const auto size = encoded_size(request, GetParam().limit);
+    ASSERT_EQ(size.ok(), encoded.ok());
+    if (size.ok()) {
+        EXPECT_EQ(*size, encoded->size());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, RecordLimit, ::testing::ValuesIn(kLimitCases),
+                         case_name<LimitCase>);
+
+// Stands in for libprotobuf refusing a record it was handed, after writing part of it.
+bool refusing_append(const google::protobuf::Message&, std::string& out) {
+    out += "partial";
+    return false;
+}
+
+TEST(RecordLimit, EncoderRefusalIsNotIgnored) {
+    ChassisType chassis;
+    chassis.set_id("abc");
+    ImportRequest request;
+    request.set_dry_run(true);
+    request.add_plans()->set_name("n");
+    const struct {
+        std::string name;
+        const google::protobuf::Message* record;
+        std::string refused_type;
+    } cases[] = {
+        {"RecordWrittenWhole", &chassis, "keldra.user.v1.ChassisType"},
+        // The part's key and length, and the fields before it, are written by then.
+        {"PartAfterItsKeyAndLength", &request, "keldra.user.v1.Plan"},
+    };
+    const LibprotobufWriter refusing{.append = refusing_append};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string out = "before";
+        auto appended = append_record(*c.record, out, refusing);
+        ASSERT_FALSE(appended.ok());
+        EXPECT_EQ(out, "before");
+        EXPECT_EQ(appended.error().type, c.refused_type);
+        EXPECT_FALSE(appended.error().too_large());
+        EXPECT_EQ(outcome_text(encode(*c.record, refusing)),
+                  "Internal: Could not encode the " + c.refused_type + " record of " +
+                      std::to_string(appended.error().size) + " bytes");
+    }
+}
+
+// The import refuses such a record as it reads its file, before it connects, naming the file.
+TEST(RecordLimit, ImportRefusesRecordNamingItsFile) {
+    ChassisType chassis;
+    chassis.set_id("abc");
+    Plan plan;
+    plan.set_name("abcd");
+    Service service;
+    service.set_long_description("a long description");
+    Service service_with_time = service;
+    service_with_time.mutable_time_1()->set_seconds(300);
+    const struct {
+        std::string name;
+        const google::protobuf::Message* record;
+        std::size_t limit;
+        std::string expected;  // empty when the record is taken
+    } cases[] = {
+        {"ChassisAtTheLimit", &chassis, 5, ""},
+        {"ChassisOverTheLimit", &chassis, 4,
+         "Cannot import d/x.yaml: its record is 5 bytes, more than a Protobuf record can hold (4 "
+         "bytes)"},
+        {"PlanOverTheLimit", &plan, 5,
+         "Cannot import d/x.yaml: its record is 6 bytes, more than a Protobuf record can hold (5 "
+         "bytes)"},
+        {"ServiceIsOurs", &service, 4, ""},
+        {"TimeOfServiceOverTheLimit", &service_with_time, 2,
+         "Cannot import d/x.yaml: its record is 3 bytes, more than a Protobuf record can hold (2 "
+         "bytes)"},
+        {"UsualLimit", &chassis, kRecordLimit, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome checked = importer::check_record_size(*c.record, "d/x.yaml", c.limit);
+        EXPECT_EQ(checked.ok() ? "" : checked.error().display(), c.expected);
+    }
 }
 
 }  // namespace

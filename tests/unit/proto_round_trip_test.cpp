@@ -100,7 +100,9 @@ TEST_P(RoundTrip, ReadsBackAsWritten) {
         google::protobuf::MessageFactory::generated_factory()->GetPrototype(descriptor);
     std::unique_ptr<Message> written(prototype->New());
     fill(*written, values, 0);
-    const std::string bytes = encode(*written);
+    auto encoded = encode(*written);
+    ASSERT_TRUE(encoded.ok()) << encoded.error().message;
+    const std::string& bytes = *encoded;
 
     EXPECT_EQ(check_wire(*descriptor, bytes), std::nullopt);
     std::unique_ptr<Message> read(prototype->New());
@@ -127,7 +129,9 @@ TEST_P(SameAsLibprotobuf, WhenNoValueIsDefault) {
         google::protobuf::MessageFactory::generated_factory()->GetPrototype(GetParam());
     std::unique_ptr<Message> record(prototype->New());
     fill(*record, Values::Set, 0);
-    EXPECT_EQ(encode(*record), record->SerializeAsString()) << record->DebugString();
+    auto encoded = encode(*record);
+    ASSERT_TRUE(encoded.ok()) << encoded.error().message;
+    EXPECT_EQ(*encoded, record->SerializeAsString()) << record->DebugString();
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryRecord, SameAsLibprotobuf, ::testing::ValuesIn(all_records()),

@@ -26,6 +26,16 @@ std::optional<WalkEntry> next_accepted(DefinitionWalk& walk, const ImportKindRun
 
 }  // namespace
 
+Outcome check_record_size(const google::protobuf::Message& record, std::string_view shown,
+                          std::size_t limit) {
+    auto size = proto::encoded_size(record, limit);
+    if (size.ok()) return ok();
+    const proto::UnwritableRecord& part = size.error();
+    return err(AnyError::message(
+        "Cannot import " + std::string(shown) + ": its record is " + std::to_string(part.size) +
+        " bytes, more than a Protobuf record can hold (" + std::to_string(part.limit) + " bytes)"));
+}
+
 Outcome run_import_kind(const std::string& path, bool dry_run, const apiclient::Settings& settings,
                         const ImportKindRun& kind) {
     // Everything local comes first, so a bad file ends the run before anything is sent.

@@ -2,6 +2,7 @@
 // list: every member of a collection, reduced to id and asset tag, as a Redfish collection
 // document.
 #include <string>
+#include <utility>
 
 #include "apiclient/settings.hpp"
 #include "cmd/redfish_tool/collection_document.hpp"
@@ -27,7 +28,8 @@ Outcome list_members(const apiclient::Settings& settings) {
     const auto request = list_request<typename Kind::FindRequest>();
     KELDRA_TRY(const std::string reply,
                call_service<std::string>(settings, [&](auto& client) -> apiclient::CallResult {
-                   auto bytes = client.call(Kind::find_method, proto::encode(request));
+                   KELDRA_TRY(std::string body, proto::encode(request));
+                   auto bytes = client.call(Kind::find_method, std::move(body));
                    if (!bytes.ok()) return bytes;
                    KELDRA_TRY_VOID(check_find_reply(Kind::summary_layout(), *bytes));
                    return bytes;
