@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "text/utf8.hpp"
+#include "text/utf8_text.hpp"
 
 namespace keldra {
 
@@ -60,20 +61,19 @@ void append_ascii(std::string& out, unsigned char c, bool quoted) {
 // U+FFFD, as the file list writes it: such a byte may be a terminal's 8-bit control (0x9B is
 // CSI), and a name shown one way in the list and another in an error would not read as the same.
 void append_escaped(std::string& out, std::string_view text, bool quoted) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
+    const std::string valid = utf8_lossy(text);
+    for (std::size_t i = 0; i < valid.size();) {
+        const auto c = static_cast<unsigned char>(valid[i]);
         if (c < 0x80) {
             append_ascii(out, c, quoted);
             ++i;
             continue;
         }
-        const Utf8Char decoded = next_utf8_char(text, i);
-        if (!decoded.valid) {
-            out += "\xEF\xBF\xBD";
-        } else if (is_c1(decoded.code_point)) {
+        const Utf8Char decoded = next_utf8_char(valid, i);
+        if (is_c1(decoded.code_point)) {
             append_code_point(out, static_cast<unsigned>(decoded.code_point));
         } else {
-            out.append(text.substr(i, decoded.length));
+            out.append(valid, i, decoded.length);
         }
         i += decoded.length;
     }

@@ -115,7 +115,7 @@ struct Http2Connection::Callbacks {
     static int frame_sent(nghttp2_session*, const nghttp2_frame* frame, void* user_data) {
         Http2Connection& c = self(user_data);
         if (frame->hd.type == NGHTTP2_GOAWAY) {
-            c.goaway_sent_ = frame->goaway.error_code;
+            c.sent_goaway_code_ = frame->goaway.error_code;
             // nghttp2 puts its reason for ending the connection into the GOAWAY's debug data.
             if (frame->goaway.opaque_data_len > 0) {
                 c.local_cause_.assign(reinterpret_cast<const char*>(frame->goaway.opaque_data),
@@ -323,10 +323,9 @@ bool Http2Connection::first_bytes_not_http2() const {
 
 TransportError Http2Connection::end_cause() const {
     if (first_bytes_not_http2()) return TransportError::not_http2(first_bytes_);
-    const bool ours = goaway_sent_ && *goaway_sent_ != 0;
-    if (ours) {
-        return goaway_sent(*goaway_sent_,
-                           local_cause_.empty() ? unnamed_cause(*goaway_sent_) : local_cause_);
+    if (sent_goaway_code_ && *sent_goaway_code_ != 0) {
+        const std::uint32_t code = *sent_goaway_code_;
+        return goaway_sent(code, local_cause_.empty() ? unnamed_cause(code) : local_cause_);
     }
     if (goaway_) return TransportError::of(Kind::GoAwayReceived);
     return TransportError::of(Kind::ConnectionClosed);
@@ -381,7 +380,7 @@ Result<Unit, TransportError> Http2Connection::read_available() {
         if (rc < 0) {
             (void)flush();  // lets nghttp2's GOAWAY out, if it can
             if (first_bytes_not_http2()) return fail(TransportError::not_http2(first_bytes_));
-            if (!settings_received_ && goaway_sent_) return fail(end_cause());
+            if (!settings_received_ && sent_goaway_code_) return fail(end_cause());
             return fail(http2_error(local_cause_.empty() ? nghttp2_strerror(static_cast<int>(rc))
                                                          : local_cause_));
         }

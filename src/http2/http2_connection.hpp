@@ -103,12 +103,12 @@ class Http2Connection {
     std::optional<GoAway> goaway_;
     // Set by a callback that closed the open stream; a wait must not start after it.
     bool stream_closed_ = false;
-    std::optional<std::uint32_t> reset_sent_;   // the error of our RST_STREAM on the open stream
-    std::string stream_cause_;                  // nghttp2's reason for that reset
-    std::optional<std::uint32_t> goaway_sent_;  // the error of the GOAWAY our side sent
-    std::string local_cause_;                   // nghttp2's reason for ending the connection
-    std::string first_bytes_;                   // the server's first bytes, until its SETTINGS
-    std::optional<TransportError> gone_;        // why the connection ended
+    std::optional<std::uint32_t> reset_sent_;  // the error of our RST_STREAM on the open stream
+    std::string stream_cause_;                 // nghttp2's reason for that reset
+    std::optional<std::uint32_t> sent_goaway_code_;  // the error of the GOAWAY our side sent
+    std::string local_cause_;                        // nghttp2's reason for ending the connection
+    std::string first_bytes_;                        // the server's first bytes, until its SETTINGS
+    std::optional<TransportError> gone_;             // why the connection ended
 };
 
 }  // namespace keldra::grpc

@@ -46,8 +46,11 @@ class CmarkMemory {
 
     // Runs `call`, which calls into cmark with this memory, and returns its result (a pointer
     // or nothing). Throws std::bad_alloc when an allocation inside it failed; what `call` itself
-    // throws passes through. A `run` inside another on the same memory would take the outer
-    // call's way back, so it ends the process as an allocation outside a guarded call does.
+    // throws passes through. A failed allocation jumps out of `call` without unwinding it, so
+    // `call` must hold no object with a destructor (no std::string, no handle, no lock): only
+    // cmark calls on pointers and plain values, capturing by reference what outlives it. A `run`
+    // inside another on the same memory would take the outer call's way back, so it ends the
+    // process as an allocation outside a guarded call does.
     template <class Call>
     auto run(Call call) -> decltype(call()) {
         using Value = decltype(call());

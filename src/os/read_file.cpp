@@ -31,9 +31,14 @@ Result<RegularFile, OpenFailure> open_regular_file(const std::string& path, int 
 namespace {
 
 // The next size of the buffer once `size` bytes are filled: twice as large, but no more than
-// `limit` + 1, which is enough to see that a file holds more than `limit`.
+// `limit` + 1, which is enough to see that a file holds more than `limit`. Both saturate rather
+// than wrap (the default limit is SIZE_MAX), so a size past max_size() throws std::length_error
+// from the resize instead of shrinking the buffer.
 std::size_t grown(std::size_t size, std::size_t limit) {
-    return limit - size >= size ? size * 2 : limit + 1;
+    constexpr std::size_t kMost = SIZE_MAX;
+    const std::size_t doubled = size <= kMost / 2 ? size * 2 : kMost;
+    const std::size_t enough = limit < kMost ? limit + 1 : kMost;
+    return std::min(doubled, enough);
 }
 
 }  // namespace
