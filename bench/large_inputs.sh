@@ -2,6 +2,9 @@
 # Time and peak memory of `import --dry-run` on inputs that once grew badly with their size,
 # against the local fake service:
 #   - a long description of 20,000 empty headings, and one of 8,000 identical headings;
+#   - a 60 MB long description of ordinary Markdown (headings, paragraphs with emphasis, links
+#     and code, lists), near the 64 MiB a description may hold; cmark's own command-line program
+#     is measured on the same file, for comparison;
 #   - a 1.06 MB definition file: one 1 MiB anchored scalar and 2,000 aliases of it;
 #   - a 9 MB definition file: a sequence of 15 empty mappings and 3,000,000 aliases of it;
 #   - the worst definition file the alias budget admits (README, "Bounds of a YAML document"):
@@ -21,7 +24,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cli=$(realpath "${1:-$root/build/keldra-cli}")
-[ -x /usr/bin/time ] || "$root/scripts/install-deps" <(echo time)
+"$root/scripts/install-deps" <(printf 'time\ncmark\n')
 
 source "$root/bench/common.sh"
 make_work_dir
@@ -36,6 +39,16 @@ def write(path, text):
 for name, markdown in [("empty-headings", "#\n" * 20000), ("same-headings", "# Same\n" * 8000)]:
     write(f"{work}/{name}/svc/s.yaml", 'id: "s"\n')
     write(f"{work}/{name}/svc/s-longDescription.md", markdown)
+section = ("## Section {n}\n\nA paragraph with *emphasis*, **strong text**, `code` and a "
+           "[link](https://example.com/{n}) in a line of ordinary prose.\nIts second line "
+           "goes on a little further.\n\n- first item\n- second item with _more_\n\n")
+with open(f"{work}/long-markdown.md", "w") as f:
+    n = 0
+    while f.tell() < 60 * 1000 * 1000:
+        f.write("".join(section.format(n=n + i) for i in range(1000)))
+        n += 1000
+write(f"{work}/long-description/svc/s.yaml", 'id: "s"\n')
+os.rename(f"{work}/long-markdown.md", f"{work}/long-description/svc/s-longDescription.md")
 write(f"{work}/aliases/a.yaml", "a: &a " + "x" * (1 << 20) + "\nb:\n" + "- *a\n" * 2000)
 fifteen = "a: &a [" + ",".join(["{}"] * 15) + "]\n"
 write(f"{work}/small-aliases/a.yaml", fifteen + "b: [" + ",".join(["*a"] * 3000000) + "]\n")
@@ -82,6 +95,10 @@ measure() {
 }
 measure "20,000 empty headings" services-and-plans empty-headings
 measure "8,000 identical headings" services-and-plans same-headings
+measure "60 MB long description" services-and-plans long-description
+/usr/bin/time -v -o "$work/time" cmark "$work/long-description/svc/s-longDescription.md" > /dev/null
+printf '%-28s peak RSS %s kB\n' "  cmark on the same file" \
+    "$(grep 'Maximum resident' "$work/time" | grep -o '[0-9]*$')"
 measure "1.06 MB of aliases" chassis-types aliases
 measure "9 MB of small aliases" chassis-types small-aliases
 measure "worst admitted aliases" chassis-types worst-admitted
