@@ -193,35 +193,8 @@ Result<Unit> DocumentBuilder::scalar(const yaml_event_t& event) {
     return place(std::move(value), extent);
 }
 
-// The key's text names keys its aliases make. An alias may also repeat it as a value, which
-// the document does not hold: that value is read here and kept, or, when the text is no value
-// of its tag, why not, for such an alias to give.
-Result<Unit> DocumentBuilder::name_key(const yaml_event_t& event, const std::string& anchor) {
-    const std::string_view text = scalar_text(event);
-    Anchored named;
-    named.generation = ++generations_;
-    named.scalar = true;
-    named.length = text.size();
-    auto read = form_.scalar(event);
-    if (read.ok()) {
-        named.kept = ReleasedJson(std::move(*read));
-        named.type = named.kept->type();
-        named.block = block_of(*named.kept);
-        named.cost = cost::scalar_value(*named.kept);
-    } else {
-        const YamlError* refused = read.error().get<YamlError>();
-        if (refused == nullptr) return err(std::move(read).error());
-        named.refusal = refused->message;
-    }
-    if (!named.kept->is_string()) named.key_text = std::string(text);
-    name(anchor, std::move(named));
-    return ok();
-}
-
-// A value's aliases copy it where it is built; one without a block is copied once, here.
-void DocumentBuilder::name_value(const yaml_event_t& event, const std::string& anchor,
-                                 const json& value) {
-    const std::string_view text = scalar_text(event);
+// An anchored scalar read as `value` from `text`: what its aliases copy and are charged.
+DocumentBuilder::Anchored DocumentBuilder::named_scalar(std::string_view text, const json& value) {
     Anchored named;
     named.generation = ++generations_;
     named.scalar = true;
@@ -230,6 +203,35 @@ void DocumentBuilder::name_value(const yaml_event_t& event, const std::string& a
     named.block = block_of(value);
     named.cost = cost::scalar_value(value);
     if (!value.is_string()) named.key_text = std::string(text);
+    return named;
+}
+
+// The key's text names keys its aliases make. An alias may also repeat it as a value, which
+// the document does not hold: that value is read here and kept, or, when the text is no value
+// of its tag, why not, for such an alias to give.
+Result<Unit> DocumentBuilder::name_key(const yaml_event_t& event, const std::string& anchor) {
+    const std::string_view text = scalar_text(event);
+    auto read = form_.scalar(event);
+    if (!read.ok()) {
+        const YamlError* refused = read.error().get<YamlError>();
+        if (refused == nullptr) return err(std::move(read).error());
+        Anchored named = named_scalar(text, json());
+        named.refusal = refused->message;
+        name(anchor, std::move(named));
+        return ok();
+    }
+    // Its block, if any, moves with the value into `kept`.
+    ReleasedJson value(std::move(*read));
+    Anchored named = named_scalar(text, *value);
+    named.kept = std::move(value);
+    name(anchor, std::move(named));
+    return ok();
+}
+
+// A value's aliases copy it where it is built; one without a block is copied once, here.
+void DocumentBuilder::name_value(const yaml_event_t& event, const std::string& anchor,
+                                 const json& value) {
+    Anchored named = named_scalar(scalar_text(event), value);
     if (named.block == nullptr) named.kept = ReleasedJson(json(value));
     name(anchor, std::move(named));
 }

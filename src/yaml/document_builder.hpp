@@ -104,6 +104,7 @@ class DocumentBuilder {
     Result<Unit> open(const yaml_event_t& event, nlohmann::json value, const yaml_char_t* anchor);
     Result<Unit> close();
     Result<Unit> scalar(const yaml_event_t& event);
+    Anchored named_scalar(std::string_view text, const nlohmann::json& value);
     Result<Unit> name_key(const yaml_event_t& event, const std::string& anchor);
     void name_value(const yaml_event_t& event, const std::string& anchor,
                     const nlohmann::json& value);
